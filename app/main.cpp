@@ -1,0 +1,8 @@
+#include "engine/core/Log.h"
+
+int main()
+{
+    engine::InitLog();
+    spdlog::info("Tallowgate");
+    return 0;
+}
