@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderEnvironment.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderScene.h"
 #include "engine/scene/ContentError.h"
@@ -171,6 +172,14 @@ TEST_F(MeshRendererTest, MissingTextureWarnsAndDrawsUntextured)
     const engine::Material* material = object.GetComponent<engine::MeshRenderer>()->CurrentMaterial();
     ASSERT_NE(material, nullptr);
     EXPECT_FALSE(material->MainTexture);
+}
+
+TEST_F(MeshRendererTest, EnvironmentReadsAsAConfigurationAsset)
+{
+    const engine::RenderEnvironment& environment = m_Content->GetAsset<engine::RenderEnvironment>("RunEnvironment");
+    EXPECT_EQ(environment.SkyTopColor, glm::vec3(0.2f, 0.3f, 0.9f));
+    EXPECT_FALSE(environment.FogEnabled);
+    EXPECT_FLOAT_EQ(environment.FogStart, engine::RenderEnvironment{}.FogStart) << "unset members keep their defaults";
 }
 
 }  // namespace
