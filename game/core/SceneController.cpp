@@ -1,16 +1,44 @@
 // The scene controller. The base scene is refused by identity, so no name or handle given
-// to UnloadScene can take it away; a scene file is read and checked before the last scene
-// is unloaded, so a load that cannot succeed leaves the loaded scenes as they were.
+// to UnloadScene can take it away; the scene file is checked before the last scene is
+// unloaded, so asking for a scene that does not exist leaves everything loaded.
 #include "game/core/SceneController.h"
 
+#include "engine/scene/Content.h"
+#include "engine/scene/ContentError.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/World.h"
 
 #include <spdlog/spdlog.h>
 
 #include <stdexcept>
-#include <string>
 
-using engine::SceneLoader;
+// ---- Scene handles ------------------------------------------------------------------------
+
+SceneController::SceneHandle::SceneHandle(engine::Scene& scene)
+    : m_World(&scene.GetWorld()), m_Address(reinterpret_cast<std::uintptr_t>(&scene)), m_Name(scene.Name())
+{
+}
+
+engine::Scene* SceneController::SceneHandle::Get() const
+{
+    if (m_World == nullptr) {
+        return nullptr;
+    }
+    for (const auto& scene : m_World->Scenes()) {
+        if (reinterpret_cast<std::uintptr_t>(scene.get()) == m_Address) {
+            return scene.get();
+        }
+    }
+    return nullptr;
+}
+
+bool SceneController::SceneHandle::IsLoaded() const
+{
+    const engine::Scene* scene = Get();
+    return scene != nullptr && scene->IsLoaded();
+}
+
+// ---- Checks -------------------------------------------------------------------------------
 
 SceneController::SceneController(engine::Scene& neverUnloadScene)
     : m_World(neverUnloadScene.GetWorld()), m_LastScene(neverUnloadScene), m_NeverUnloadScene(neverUnloadScene)
@@ -24,19 +52,35 @@ void SceneController::RequireName(std::string_view scene)
     }
 }
 
+void SceneController::RequireFile(std::string_view scene) const
+{
+    const engine::Content& content = m_World.GetContent();
+    const std::string file = "scenes/" + std::string(scene) + ".json";
+    if (!engine::SceneFileExists(content, scene)) {
+        throw engine::ContentError(file + ": no scene named \"" + std::string(scene) + "\" in \"" +
+                                   content.Root().string() + "/scenes\"");
+    }
+    // Read once ahead as well, so that a file that cannot be a scene is refused while the
+    // last scene is still loaded (scene switches are rare; the second read costs little).
+    const engine::Json body = content.ReadJson(file);
+    if (!body.is_object() || !body.contains("objects") || !body["objects"].is_array()) {
+        throw engine::ContentError(file + ": expected {\"objects\": [...]}");
+    }
+}
+
 // ---- Replacing the last scene -------------------------------------------------------------
 
 engine::Task SceneController::LoadScene(std::string_view scene)
 {
     RequireName(scene);
-    engine::Json file = SceneLoader::Read(m_World.GetContent(), scene);
-    return ReplaceLastScene(std::move(file), std::string(scene));
+    RequireFile(scene);
+    return ReplaceLastScene(std::string(scene));
 }
 
-engine::Task SceneController::ReplaceLastScene(engine::Json file, std::string scene)
+engine::Task SceneController::ReplaceLastScene(std::string scene)
 {
     co_await UnloadLastScene();
-    co_await LoadFileAdditive(std::move(file), std::move(scene));
+    co_await LoadFileAdditive(std::move(scene));
 }
 
 engine::Task SceneController::LoadNewScene(std::string_view scene)
@@ -70,15 +114,15 @@ engine::Task SceneController::UnloadScene(SceneHandle scene)
     if (target == nullptr || !target->IsLoaded()) {
         co_return;
     }
-    const auto operation = SceneLoader::UnloadAsync(m_World, *target);
-    while (!operation->Done) {
+    // The world frees an unloaded scene at the end of the frame; wait until it is gone.
+    m_World.UnloadScene(*target);
+    while (scene.Get() != nullptr) {
         co_await engine::NextFrame();
     }
 }
 
 engine::Task SceneController::UnloadScene(std::string_view sceneName)
 {
-    // The loaded scene of that name other than the base; the base itself is refused.
     for (const auto& scene : m_World.Scenes()) {
         SceneHandle handle(*scene);
         if (scene->IsLoaded() && scene->Name() == sceneName && !(handle == m_NeverUnloadScene)) {
@@ -97,22 +141,23 @@ engine::Task SceneController::UnloadScene(std::string_view sceneName)
 engine::Task SceneController::LoadSceneAdditive(std::string_view sceneName)
 {
     RequireName(sceneName);
-    engine::Json file = SceneLoader::Read(m_World.GetContent(), sceneName);
-    return LoadFileAdditive(std::move(file), std::string(sceneName));
+    RequireFile(sceneName);
+    return LoadFileAdditive(std::string(sceneName));
 }
 
-engine::Task SceneController::LoadFileAdditive(engine::Json file, std::string sceneName)
+engine::Task SceneController::LoadFileAdditive(std::string sceneName)
 {
-    const auto operation = SceneLoader::LoadAsync(m_World, sceneName, std::move(file));
-    while (!operation->Done) {
-        co_await engine::NextFrame();
+    // Loading takes effect on a later frame, as a scene streamed in by the engine would.
+    co_await engine::NextFrame();
+    engine::Scene& scene = m_World.CreateScene(sceneName);
+    try {
+        engine::LoadSceneFile(m_World, m_World.GetContent(), sceneName, scene);
+    } catch (...) {
+        m_World.UnloadScene(scene);
+        throw;
     }
-    engine::Scene* loaded = operation->Target.Get();
-    if (loaded == nullptr) {
-        throw std::runtime_error("scene \"" + sceneName + "\" did not load: " + operation->Error);
-    }
-    m_LastScene = operation->Target;
-    m_World.SetActiveScene(*loaded);
+    m_LastScene = SceneHandle(scene);
+    m_World.SetActiveScene(scene);
 }
 
 void SceneController::LoadNewSceneAdditive(std::string_view sceneName)

@@ -3,7 +3,11 @@
 #include "game/core/SceneController.h"
 
 #include "engine/core/Log.h"
+#include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
 #include <gtest/gtest.h>
