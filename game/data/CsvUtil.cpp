@@ -261,20 +261,22 @@ std::int32_t CsvUtil::ParseInt32(std::string_view strValue)
         }
         return static_cast<std::int32_t>(value);
     }
-    std::string_view number = text;
-    if (!number.empty() && number.front() == '+') {
-        number.remove_prefix(1);  // from_chars takes a minus sign only
+    std::string_view decimal = text;
+    const bool negative = !decimal.empty() && decimal.front() == '-';
+    if (!decimal.empty() && (decimal.front() == '+' || decimal.front() == '-')) {
+        decimal.remove_prefix(1);
     }
-    const std::string_view unsignedPart = (!number.empty() && number.front() == '-') ? number.substr(1) : number;
-    if (unsignedPart.empty() || !AllOf(unsignedPart, IsDigit)) {
+    if (decimal.empty() || !AllOf(decimal, IsDigit)) {
         ThrowNotConvertible(strValue, k_Int32Name);
     }
-    std::int32_t value = 0;
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value, 10);
-    if (ec != std::errc()) {
+    std::uint64_t magnitude = 0;
+    const auto [end, ec] = std::from_chars(decimal.data(), decimal.data() + decimal.size(), magnitude, 10);
+    const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
+    if (ec != std::errc() || magnitude > limit) {
         ThrowNotConvertible(strValue, k_Int32Name, "out of range");
     }
-    return value;
+    const auto value = static_cast<std::int64_t>(magnitude);
+    return static_cast<std::int32_t>(negative ? -value : value);
 }
 
 float CsvUtil::ParseFloat(std::string_view strValue)
