@@ -12,6 +12,7 @@ struct CsvProblem {
     std::string Column{};     // column name as mapped (white space removed); empty when none
     int ColumnPosition = -1;  // 0-based position of the column in the header; -1 when none
     std::string Message{};    // what was expected or what is wrong
+    bool EndedLoad = false;   // the table could not be read at all (as opposed to a warning)
 
     // "GameData/Guns: line 3, column BaseDamage (4): expected ..." with the parts that are known.
     [[nodiscard]] std::string ToString() const;

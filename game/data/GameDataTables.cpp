@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <limits>
 
@@ -21,32 +20,6 @@ auto FindIn(const Map& map, int key) -> std::optional<typename Map::mapped_type>
         return std::nullopt;
     }
     return it->second;
-}
-
-// Loads one resource into its table; a missing file or a malformed cell becomes a problem
-// and leaves that table empty, so the next table still loads.
-void LoadOne(const std::filesystem::path& assetsDir, std::string_view resource,
-             const std::function<void(std::string_view, CsvUtil::Diagnostics*)>& load,
-             std::vector<CsvProblem>& problems)
-{
-    const std::string file = std::string(resource) + ".csv";
-    std::string text;
-    if (!GameDataTables::ReadResource(assetsDir, resource, text)) {
-        problems.push_back({.File = file, .Message = "cannot read the table file"});
-        return;
-    }
-    CsvUtil::Diagnostics diagnostics;
-    try {
-        load(text, &diagnostics);
-    } catch (const CsvError& error) {
-        CsvProblem problem = error.Problem();
-        problem.File = file;
-        problems.push_back(std::move(problem));
-    }
-    for (CsvProblem& warning : diagnostics.Warnings) {
-        warning.File = file;
-        problems.push_back(std::move(warning));
-    }
 }
 
 }  // namespace
@@ -90,17 +63,70 @@ void GameDataTables::LoadBonusObstacleDatas(std::string_view csvText, CsvUtil::D
     }
 }
 
+std::string_view GameDataTables::ResourceOf(Table table)
+{
+    switch (table) {
+    case Table::Guns:
+        return k_GunsResource;
+    case Table::Crates:
+        return k_CratesResource;
+    case Table::CratesUnlock:
+        return k_CratesUnlockResource;
+    case Table::BonusObstacle:
+        break;
+    }
+    return k_BonusObstacleResource;
+}
+
+std::vector<CsvProblem> GameDataTables::LoadTable(Table table, const std::filesystem::path& assetsDir)
+{
+    const std::string_view resource = ResourceOf(table);
+    const std::string file = std::string(resource) + ".csv";
+    std::vector<CsvProblem> problems;
+    std::string text;
+    if (!ReadResource(assetsDir, resource, text)) {
+        problems.push_back({.File = file, .Message = "cannot read the table file", .EndedLoad = true});
+    }
+    CsvUtil::Diagnostics diagnostics;
+    try {
+        // An unreadable file loads as empty text, which fails too and so empties the table;
+        // only the first problem is reported for it.
+        switch (table) {
+        case Table::Guns:
+            LoadGunDatas(text, &diagnostics);
+            break;
+        case Table::Crates:
+            LoadCrateDatas(text, &diagnostics);
+            break;
+        case Table::CratesUnlock:
+            LoadCratesUnlockDatas(text, &diagnostics);
+            break;
+        case Table::BonusObstacle:
+            LoadBonusObstacleDatas(text, &diagnostics);
+            break;
+        }
+    } catch (const CsvError& error) {
+        if (problems.empty()) {
+            CsvProblem problem = error.Problem();
+            problem.File = file;
+            problem.EndedLoad = true;
+            problems.push_back(std::move(problem));
+        }
+    }
+    for (CsvProblem& warning : diagnostics.Warnings) {
+        warning.File = file;
+        problems.push_back(std::move(warning));
+    }
+    return problems;
+}
+
 std::vector<CsvProblem> GameDataTables::LoadFromFolder(const std::filesystem::path& assetsDir)
 {
-    using Diagnostics = CsvUtil::Diagnostics;
     std::vector<CsvProblem> problems;
-    LoadOne(assetsDir, k_GunsResource, [this](std::string_view t, Diagnostics* d) { LoadGunDatas(t, d); }, problems);
-    LoadOne(assetsDir, k_CratesResource, [this](std::string_view t, Diagnostics* d) { LoadCrateDatas(t, d); },
-            problems);
-    LoadOne(assetsDir, k_CratesUnlockResource,
-            [this](std::string_view t, Diagnostics* d) { LoadCratesUnlockDatas(t, d); }, problems);
-    LoadOne(assetsDir, k_BonusObstacleResource,
-            [this](std::string_view t, Diagnostics* d) { LoadBonusObstacleDatas(t, d); }, problems);
+    for (Table table : k_AllTables) {
+        std::vector<CsvProblem> found = LoadTable(table, assetsDir);
+        problems.insert(problems.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    }
     return problems;
 }
 

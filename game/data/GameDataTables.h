@@ -34,10 +34,17 @@ public:
     void LoadCratesUnlockDatas(std::string_view csvText, CsvUtil::Diagnostics* diagnostics = nullptr);
     void LoadBonusObstacleDatas(std::string_view csvText, CsvUtil::Diagnostics* diagnostics = nullptr);
 
-    // Loads the four tables from `assetsDir`, each on its own: one that is missing or
-    // malformed stays empty and the others still load. Returns every problem met (the
-    // strict-mode warnings too), each naming the file and the place.
+    enum class Table { Guns, Crates, CratesUnlock, BonusObstacle };
+    static constexpr Table k_AllTables[] = {Table::Guns, Table::Crates, Table::CratesUnlock, Table::BonusObstacle};
+
+    // Loads one table from its file under `assetsDir`. A missing or malformed file leaves
+    // the table empty. Returns the problems met, each naming the file and the place: the one
+    // that ended the load (EndedLoad) and the strict-mode warnings.
+    std::vector<CsvProblem> LoadTable(Table table, const std::filesystem::path& assetsDir);
+    // Loads the four tables, each on its own, so that a bad one leaves the others loaded.
     std::vector<CsvProblem> LoadFromFolder(const std::filesystem::path& assetsDir);
+    // The resource path of a table ("GameData/Guns").
+    [[nodiscard]] static std::string_view ResourceOf(Table table);
 
     // The file a resource path names under `assetsDir`.
     [[nodiscard]] static std::filesystem::path ResourceFile(const std::filesystem::path& assetsDir,
