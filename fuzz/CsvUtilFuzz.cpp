@@ -3,6 +3,8 @@
 #include "game/data/CsvUtil.h"
 #include "game/data/GameDataTables.h"
 
+#include <spdlog/spdlog.h>  // Required for: silencing the strict-mode warnings
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,7 @@
 #include "game/data/CsvUtil.h"
 
+#include <spdlog/spdlog.h>  // Required for: the strict-mode warnings
+
 #include <algorithm>
 #include <charconv>  // Required for: locale-free number conversion (std::from_chars)
 #include <limits>

@@ -8,8 +8,6 @@
 #include "game/data/CsvLineReader.h"
 #include "game/data/CsvProblem.h"
 
-#include <spdlog/spdlog.h>  // Required for: the strict-mode warnings
-
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,6 +1,11 @@
 #include "game/data/GameDataCheck.h"
 
+#include "game/data/CratesConfig.h"
 #include "game/data/GameDataTables.h"
+#include "game/data/GunsConfig.h"
+
+#include "engine/scene/Content.h"
+#include "engine/scene/ContentError.h"
 
 #include <algorithm>
 #include <map>
@@ -238,18 +243,93 @@ void CheckBonusRows(const Table<BonusObstacleData>& table, Report& report)
     }
 }
 
+// ---------------------------------------------------------------------------------------
+// The configuration assets, once they are shipped
+
+constexpr const char* k_GunsConfigFile = "config/GunsConfig.json";
+constexpr const char* k_CratesConfigFile = "config/CratesConfig.json";
+
+void CheckGunNames(const GunsConfig& config, const Table<GunData>& guns, Report& report)
+{
+    for (std::size_t i = 0; i < guns.Rows.size(); ++i) {
+        const std::string& name = guns.Rows[i].Name;
+        if (name.empty()) {
+            continue;  // reported with the table
+        }
+        if (config.GetTemplate(name) == nullptr) {
+            report.Add(guns.File, guns.Lines[i], "Name",
+                       "expected a gun template named " + name + " in " + k_GunsConfigFile);
+        }
+        if (config.GetGunPreviewTemplate(name + "_Preview") == nullptr) {
+            report.Add(guns.File, guns.Lines[i], "Name",
+                       "expected a preview template named " + name + "_Preview in " + k_GunsConfigFile);
+        }
+    }
+}
+
+void CheckCrateNames(const CratesConfig& config, const Table<CrateData>& crates, Report& report)
+{
+    for (std::size_t i = 0; i < crates.Rows.size(); ++i) {
+        const std::string& name = crates.Rows[i].Name;
+        if (!name.empty() && config.GetTemplate(name) == nullptr) {
+            report.Add(crates.File, crates.Lines[i], "Name",
+                       "expected a crate template named " + name + " in " + k_CratesConfigFile);
+        }
+    }
+    // Levels wrap round the number of templates: any other count skips or repeats levels.
+    if (crates.Loaded && config.TotalCount() != static_cast<int>(crates.Rows.size())) {
+        report.Add(k_CratesConfigFile, 0, "m_Templates",
+                   "expected one template per crate level (" + std::to_string(crates.Rows.size()) + "), found " +
+                       std::to_string(config.TotalCount()));
+    }
+}
+
+// The names the tables give must have their templates; checked only where the asset exists.
+void CheckConfigurations(const std::filesystem::path& assetsDir, const Table<GunData>& guns,
+                         const Table<CrateData>& crates, Report& report)
+{
+    std::error_code ec;
+    const bool hasGuns = std::filesystem::exists(assetsDir / k_GunsConfigFile, ec);
+    const bool hasCrates = std::filesystem::exists(assetsDir / k_CratesConfigFile, ec);
+    if (!hasGuns && !hasCrates) {
+        return;
+    }
+    try {
+        const engine::Content content(assetsDir);
+        if (hasGuns) {
+            try {
+                CheckGunNames(content.GetAsset<GunsConfig>("GunsConfig"), guns, report);
+            } catch (const engine::ContentError& error) {
+                report.Add(k_GunsConfigFile, 0, "", error.what());
+            }
+        }
+        if (hasCrates) {
+            try {
+                CheckCrateNames(content.GetAsset<CratesConfig>("CratesConfig"), crates, report);
+            } catch (const engine::ContentError& error) {
+                report.Add(k_CratesConfigFile, 0, "", error.what());
+            }
+        }
+    } catch (const engine::ContentError& error) {
+        report.Add("templates", 0, "", error.what());
+    }
+}
+
 }  // namespace
 
 std::vector<CsvProblem> GameDataCheck::CheckFolder(const std::filesystem::path& assetsDir)
 {
     std::vector<CsvProblem> problems;
     Report report(problems);
-    CheckGuns(ReadTable<GunData>(assetsDir, GameDataTables::k_GunsResource, problems), report);
-    CheckCrates(ReadTable<CrateData>(assetsDir, GameDataTables::k_CratesResource, problems), report);
+    const Table<GunData> guns = ReadTable<GunData>(assetsDir, GameDataTables::k_GunsResource, problems);
+    CheckGuns(guns, report);
+    const Table<CrateData> crates = ReadTable<CrateData>(assetsDir, GameDataTables::k_CratesResource, problems);
+    CheckCrates(crates, report);
     CheckCratesUnlock(ReadTable<CratesUnlockData>(assetsDir, GameDataTables::k_CratesUnlockResource, problems),
                       report);
     CheckBonusRows(ReadTable<BonusObstacleData>(assetsDir, GameDataTables::k_BonusObstacleResource, problems),
                    report);
+    CheckConfigurations(assetsDir, guns, crates, report);
     return problems;
 }
 

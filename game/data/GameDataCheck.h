@@ -1,6 +1,7 @@
 // The content check of the balance tables: loads every table of an assets folder, each on
 // its own, and lists everything wrong with them (unreadable files, malformed cells, short
-// lines, missing columns, and rows the game cannot use), without stopping at the first.
+// lines, missing columns, rows the game cannot use, and names without a template in the
+// gun and crate configurations once those ship), without stopping at the first.
 #pragma once
 
 #include "game/data/CsvProblem.h"

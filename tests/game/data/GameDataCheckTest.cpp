@@ -63,4 +63,19 @@ TEST(GameDataCheck, GoesOnPastAMalformedOrMissingTable)
                     "before this column"));
 }
 
+TEST(GameDataCheck, NamesWithoutTemplatesInTheConfigurationsAreListed)
+{
+    const std::vector<std::string> texts = CheckTexts(TG_TEST_DATA "/csv/content");
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "GameData/BonusObstacleConfig.csv: line 3, column Money (3): expected a 32-bit float, "
+                         "found 'oops'",
+                         "GameData/Guns.csv: line 3, column Name: expected a gun template named Uzi in "
+                         "config/GunsConfig.json",
+                         "GameData/Guns.csv: line 3, column Name: expected a preview template named Uzi_Preview in "
+                         "config/GunsConfig.json",
+                         "GameData/Crates.csv: line 5, column Name: expected a crate template named Missing in "
+                         "config/CratesConfig.json",
+                     }));
+}
+
 }  // namespace
