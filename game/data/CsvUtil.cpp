@@ -88,7 +88,7 @@ bool IsHexDigit(char c)
 constexpr const char* k_Int32Name = "a 32-bit integer";
 constexpr const char* k_FloatName = "a 32-bit float";
 
-// The digits after a hexadecimal prefix, or an empty view when there is no prefix.
+// True when `text` starts with a hexadecimal prefix ("#", "0x", "&h"); `digits` is what follows.
 bool SplitHexPrefix(std::string_view text, std::string_view& digits)
 {
     if (!text.empty() && text[0] == '#') {
