@@ -1,11 +1,14 @@
 // tallowgate: the game. With no arguments it opens a window and plays; --headless runs the
 // same game without video at a fixed 1/60 s step (tests, soaks, benchmarks).
 #include "engine/core/Log.h"
+#include "game/core/ContentCheck.h"
 #include "game/core/GameSession.h"
 
 #include <CLI/CLI.hpp>  // Required for: the command line
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -20,7 +23,21 @@ struct Options {
     std::string assets;
     std::string screenshot;
     int atFrame = -1;
+    bool checkContent = false;
 };
+
+// Prints every content problem; exit code 0 when there is none.
+int RunContentCheck(const std::string& assets)
+{
+    const std::filesystem::path folder =
+        assets.empty() ? Tallowgate::GameSession::DefaultAssetsFolder() : std::filesystem::path(assets);
+    const std::vector<std::string> problems = Tallowgate::CheckContent(folder);
+    for (const std::string& problem : problems) {
+        std::printf("%s\n", problem.c_str());
+    }
+    std::printf("%s: %zu problem%s\n", folder.string().c_str(), problems.size(), problems.size() == 1 ? "" : "s");
+    return problems.empty() ? 0 : 1;
+}
 
 int RunHeadless(Tallowgate::GameSession& session, const Options& options)
 {
@@ -45,9 +62,13 @@ int main(int argc, char** argv)
     app.add_option("--assets", options.assets, "Content folder laid out like assets/")->check(CLI::ExistingDirectory);
     app.add_option("--screenshot", options.screenshot, "Write the window to this PNG after the last frame");
     app.add_option("--at-frame", options.atFrame, "With --screenshot: after frame N instead")->check(CLI::PositiveNumber);
+    app.add_flag("--check-content", options.checkContent, "Load every table, template and scene and report problems");
     CLI11_PARSE(app, argc, argv);
 
     engine::InitLog();
+    if (options.checkContent) {
+        return RunContentCheck(options.assets);
+    }
     Tallowgate::GameSession session({options.assets, options.dataDir, options.seed});
     if (!session.Boot()) {
         return 1;

@@ -84,8 +84,20 @@ private:
         LoadContext inner;
         inner.file = tpl->file;
         inner.content = m_Content;
-        SceneObject& object = Build(tpl->root, inner, parent, depth + 1, active);
-        FixReferences(inner);
+        SceneObject* built = nullptr;
+        try {
+            built = &Build(tpl->root, inner, parent, depth + 1, active);
+            FixReferences(inner);
+        } catch (...) {
+            if (!ctx.root && inner.root) {
+                m_World.DestroyImmediate(*inner.root);  // nothing of the outer file holds it yet
+            }
+            throw;
+        }
+        SceneObject& object = *built;
+        if (!ctx.root) {
+            ctx.root = &object;  // a file whose root is a placed template
+        }
         if (node.contains("name")) {
             object.SetName(ReadString(node, "name", ctx, object.Name()));
         }
@@ -237,8 +249,6 @@ SceneObject& BuildRoot(World& world, const Json& node, const Content* content, c
     } catch (...) {
         if (ctx.root) {
             world.DestroyImmediate(*ctx.root);
-        } else if (root) {
-            world.DestroyImmediate(*root);
         }
         throw;
     }
@@ -302,6 +312,25 @@ SceneObject& InstantiateNode(World& world, const Json& node, const Content* cont
                              const std::string& where, SceneObject* parent)
 {
     return BuildRoot(world, node, content, file, where, parent);
+}
+
+void ValidateTemplate(World& world, const Template& tpl)
+{
+    LoadContext ctx;
+    ctx.file = tpl.file;
+    ctx.content = world.HasContent() ? &world.GetContent() : nullptr;
+    Builder builder(world, ctx.content);
+    bool active = true;
+    try {
+        builder.Build(tpl.root, ctx, nullptr, 0, active);
+        Builder::FixReferences(ctx);
+    } catch (...) {
+        if (ctx.root) {
+            world.DestroyImmediate(*ctx.root);
+        }
+        throw;
+    }
+    world.DestroyImmediate(*ctx.root);  // never switched on: no hook has run
 }
 
 SceneObject& Clone(World& world, SceneObject& source, SceneObject* parent)

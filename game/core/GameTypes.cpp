@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/Constant.h"
 #include "game/core/GameMain.h"
+#include "game/data/DataManager.h"
 
 namespace Tallowgate {
 
@@ -22,6 +23,11 @@ void RegisterCoreComponents(engine::ComponentRegistry& registry)
 {
     registry.Register<GameMain>("GameMain");
 }
+
+void RegisterDataComponents(engine::ComponentRegistry& registry)
+{
+    registry.Register<DataManager>("DataManager");
+}
 }  // namespace
 
 void RegisterGameTypes()
@@ -29,6 +35,7 @@ void RegisterGameTypes()
     DefineLayers();
     auto& registry = engine::ComponentRegistry::Instance();
     RegisterCoreComponents(registry);
+    RegisterDataComponents(registry);
 }
 
 }  // namespace Tallowgate
