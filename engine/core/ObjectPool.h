@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -24,9 +25,9 @@ public:
     // handed out again but replaced through the factory.
     using AliveCheck = std::function<bool(const T&)>;
 
-    // Creates `initialSize` items at once (none when it is 0 or less).
-    ObjectPool(Factory factory, int initialSize, AliveCheck isAlive = {})
-        : m_Factory(std::move(factory)), m_IsAlive(std::move(isAlive))
+    // Creates `initialSize` items at once (none when it is 0 or less); `name` is for log lines.
+    ObjectPool(Factory factory, int initialSize, AliveCheck isAlive = {}, std::string name = "ObjectPool")
+        : m_Factory(std::move(factory)), m_IsAlive(std::move(isAlive)), m_Name(std::move(name))
     {
         const std::size_t size = initialSize > 0 ? static_cast<std::size_t>(initialSize) : 0;
         m_Entries.reserve(size);
@@ -121,7 +122,7 @@ private:
     void Replace(std::size_t index)
     {
         Entry& entry = m_Entries[index];
-        spdlog::warn("ObjectPool: entry {} was destroyed outside the pool; making a new one", index);
+        spdlog::warn("{}: entry {} was destroyed outside the pool; making a new one", m_Name, index);
         if (entry.InUse) {
             --m_UsedCount;
         }
@@ -141,6 +142,7 @@ private:
 
     Factory m_Factory;
     AliveCheck m_IsAlive;
+    std::string m_Name;
     std::vector<Entry> m_Entries;
     // Every item (handed out or not) to its entry; filled as items are made, so handing out
     // and giving back never allocate.

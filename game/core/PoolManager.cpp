@@ -75,7 +75,8 @@ void PoolManager::warmPool(std::string_view entityName, const engine::TemplateRe
         return InstantiateTemplate(objectTemplate, parent);
     };
     auto isAlive = [](const Ref<SceneObject>& object) { return object.GetLive() != nullptr; };
-    m_Pools.push_back({std::string(entityName), std::make_unique<Pool>(factory, size, isAlive)});
+    const std::string label = "Pool '" + std::string(entityName) + "'";
+    m_Pools.push_back({std::string(entityName), std::make_unique<Pool>(factory, size, isAlive, label)});
     m_Dirty = true;
 }
 

@@ -114,6 +114,11 @@ engine::Task SceneController::UnloadScene(SceneHandle scene)
     if (target == nullptr || !target->IsLoaded()) {
         co_return;
     }
+    if (target == &m_World.PersistentScene()) {
+        spdlog::warn("SceneController: scene \"{}\" keeps the objects that outlive scenes and is never unloaded",
+                     target->Name());
+        co_return;
+    }
     // The world frees an unloaded scene at the end of the frame; wait until it is gone.
     m_World.UnloadScene(*target);
     while (scene.Get() != nullptr) {

@@ -97,6 +97,8 @@ TEST_F(SceneControllerTest, TheBaseSceneIsNeverUnloaded)
     RunToEnd(m_Controller.UnloadScene(m_Base.Name()));
     EXPECT_TRUE(m_Base.IsLoaded());
     EXPECT_TRUE(m_BaseObject);
+    RunToEnd(m_Controller.UnloadScene(SceneController::SceneHandle(m_World.PersistentScene())));
+    EXPECT_TRUE(m_World.PersistentScene().IsLoaded());
 
     // A second scene under the base's name is the one that goes.
     m_Controller.LoadNewSceneAdditive(m_Base.Name());
