@@ -80,13 +80,20 @@ public:
     void PrintStatus() const;
 
     // ---- Static forms (on the live instance) ----------------------------------------------
+    // addEntityGroup on the live manager (a warning when there is none).
     static void AddEntityGroup(const EntityGroup& group);
+    // unloadEntityGroup on the live manager.
     static void UnloadEntityGroup(std::string_view entityName);
+    // Whether the live manager has a pool of that name (false without a manager).
     [[nodiscard]] static bool PoolExist(std::string_view entityName);
+    // spawnObject on the live manager; throws the not-created error without one.
     static engine::SceneObject& SpawnObject(std::string_view entityName);
+    // spawnObject at a world position on the live manager.
     static engine::SceneObject& SpawnObject(std::string_view entityName, const glm::vec3& position);
+    // spawnObject at a world position and rotation on the live manager.
     static engine::SceneObject& SpawnObject(std::string_view entityName, const glm::vec3& position,
                                             const glm::quat& rotation);
+    // releaseObject on the live manager (only deactivates without one).
     static void ReleaseObject(engine::Ref<engine::SceneObject> clone);
     // Gives `clone` back after `delay` seconds of game time (at once when `delay` <= 0).
     // Nothing happens if it was handed out again meanwhile: the new user keeps it.

@@ -1,6 +1,7 @@
 // Switches one additional scene in and out beside a base scene that is never unloaded.
-// Loads and unloads are multi-frame tasks: start them on the world's task runner (or await
-// them from another task) and they run to completion. The controller must outlive them.
+// Loads and unloads are multi-frame tasks: they begin at once, up to their first wait; start
+// them on the world's task runner (or await them from another task) and they run to
+// completion. The controller must outlive them.
 #pragma once
 
 #include "engine/time/Task.h"
