@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <btBulletCollisionCommon.h>  // Required for: the collision world, shapes and dispatcher
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>  // Required for: exact sphere-box tests
 
 #include <spdlog/spdlog.h>
 
@@ -101,8 +102,19 @@ struct PhysicsWorld::Bullet {
     btDbvtBroadphase Broadphase;
     btCollisionWorld World{&Dispatcher, &Broadphase, &Configuration};
     TriggerPairFilter Filter;
+    // Bullet leaves its closed-form sphere-box test unregistered (its contact normal is
+    // rough for a sphere deep inside a box) and falls back to GJK with EPA. Triggers only
+    // ask whether the two touch, which the closed form answers exactly and far cheaper.
+    btSphereBoxCollisionAlgorithm::CreateFunc SphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc BoxSphere;
 
-    Bullet() { World.getPairCache()->setOverlapFilterCallback(&Filter); }
+    Bullet()
+    {
+        World.getPairCache()->setOverlapFilterCallback(&Filter);
+        BoxSphere.m_swapped = true;
+        Dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &SphereBox);
+        Dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &BoxSphere);
+    }
 };
 
 // ---------------------------------------------------------------------------------------------

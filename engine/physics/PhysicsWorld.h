@@ -36,7 +36,7 @@ struct ColliderId {
 struct ColliderDesc {
     ColliderShape Shape = ColliderShape::Box;
     glm::vec3 Center{0.0f};
-    glm::vec3 Size{1.0f};      // box: full edge lengths
+    glm::vec3 Size{1.0f};      // box: full edge lengths (edges rounded by at most 0.04 against spheres)
     float Radius = 0.5f;       // sphere
     bool IsTrigger = false;    // only pairs with at least one trigger report contacts
     int Layer = 0;             // 0 to 31
