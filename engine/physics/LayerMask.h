@@ -1,6 +1,6 @@
-// Layers by name and masks of layers. A collider sits on one of 32 layers; ray casts and
-// queries take a mask of the layers they care about. The names are the project's layer
-// table, so the game asks for "AttachmentItem" rather than hard-coding a number.
+// A set of layers that a ray cast or query cares about. Layer numbers and their names come
+// from the engine's layer table (engine/scene/Layers.h), so the game builds a mask from the
+// names it defined, such as "AttachmentItem", rather than from numbers.
 #pragma once
 
 #include <cstdint>
@@ -25,13 +25,8 @@ public:
     {
         return IsValidLayer(layer) ? LayerMask(1u << layer) : Nothing();
     }
-    // The mask of the named layers; unknown names are logged and left out.
+    // The mask of the named layers; a name the layer table does not know is logged and left out.
     [[nodiscard]] static LayerMask FromNames(std::initializer_list<std::string_view> names);
-
-    // The number of a named layer, or -1 when the project has no layer of that name.
-    [[nodiscard]] static int NameToLayer(std::string_view name);
-    // The name of a layer number, or "" when that number has no name.
-    [[nodiscard]] static std::string_view LayerToName(int layer);
     [[nodiscard]] static constexpr bool IsValidLayer(int layer) { return layer >= 0 && layer < k_LayerCount; }
 
     [[nodiscard]] constexpr std::uint32_t Bits() const { return m_Bits; }
