@@ -1,8 +1,13 @@
 // Cost of the trigger contacts in a busy run: 300 bullets (moving sphere triggers) fly
 // through 100 still box triggers; bullets that reach their range go back to the pool and
-// are fired again, as the guns do. Bullet's own allocations are routed through the counted
+// are fired again, as the guns do. Measured on the bare physics world and on scene objects
+// through the world's frame. Bullet's own allocations are routed through the counted
 // operator new, so allocs_per_frame includes the collision library.
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/World.h"
 
 #include "support/AllocCounter.h"
 
@@ -12,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <new>
 #include <random>
@@ -148,6 +154,95 @@ void BM_PhysicsStep(benchmark::State& state)
     state.counters["slots"] = static_cast<double>(scene.World().SlotCount());
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
+// --- the same run on scene objects ---------------------------------------------------------
+
+// A bullet's flight: forward each Update; past its range it goes back to the pool (switched
+// off) and is fired again from the start of its lane (switched on).
+class FlightComponent final : public engine::Component {
+public:
+    void Launch(glm::vec3 start, float travelled)
+    {
+        m_Start = start;
+        m_Travelled = travelled;
+        Place();
+    }
+
+    void Update() override
+    {
+        m_Travelled += k_BulletSpeed * k_Dt;
+        if (m_Travelled > k_BulletRange) {
+            GetObject().SetActive(false);
+            m_Travelled = 0.0f;
+            m_Start.z = std::fmod(m_Start.z + 7.0f, k_TrackLength);
+            Place();
+            GetObject().SetActive(true);
+            return;
+        }
+        Place();
+    }
+
+    void OnTriggerEnter(engine::Collider& other) override { ++s_Contacts; }
+    void OnTriggerExit(engine::Collider& other) override { ++s_Contacts; }
+
+    static inline std::size_t s_Contacts = 0;
+
+private:
+    void Place() { GetTransform().SetLocalPosition(m_Start + glm::vec3(0.0f, 0.0f, m_Travelled)); }
+
+    glm::vec3 m_Start{0.0f};
+    float m_Travelled = 0.0f;
+};
+
+void BuildRunObjects(engine::World& world)
+{
+    std::mt19937 random(12345);
+    std::uniform_real_distribution<float> lane(-2.0f, 2.0f);
+    std::uniform_real_distribution<float> along(0.0f, k_TrackLength);
+    for (int i = 0; i < k_BoxCount; ++i) {
+        engine::SceneObject& gate = world.CreateObject("Gate");
+        gate.GetTransform().SetLocalPosition({-1.5f + 1.5f * static_cast<float>(i % 3), 0.5f, 1.5f * static_cast<float>(i)});
+        auto& box = gate.AddComponent<engine::BoxCollider>();
+        box.SetSize({1.5f, 1.5f, 0.5f});
+        box.SetTrigger(true);
+    }
+    for (int i = 0; i < k_BulletCount; ++i) {
+        engine::SceneObject& bullet = world.CreateObject("Bullet");
+        bullet.SetTag("Bullet");
+        auto& sphere = bullet.AddComponent<engine::SphereCollider>();
+        sphere.SetRadius(0.15f);
+        sphere.SetTrigger(true);
+        const glm::vec3 start{lane(random), 0.5f, along(random)};
+        bullet.AddComponent<FlightComponent>().Launch(start, along(random) / k_TrackLength * k_BulletRange);
+    }
+}
+
+void BM_PhysicsSystemFrame(benchmark::State& state)
+{
+    engine::World world;
+    BuildRunObjects(world);
+    for (int i = 0; i < k_WarmFrames; ++i) {
+        world.Tick(k_Dt);
+    }
+    std::vector<double> frameMs;
+    frameMs.reserve(1 << 20);
+    const std::size_t contactsBefore = FlightComponent::s_Contacts;
+    const std::uint64_t allocsBefore = bench::AllocationCount();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        world.Tick(k_Dt);
+        const auto end = std::chrono::steady_clock::now();
+        if (frameMs.size() < frameMs.capacity()) {
+            frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        }
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - allocsBefore) / frames;
+    state.counters["contacts_per_frame"] = static_cast<double>(FlightComponent::s_Contacts - contactsBefore) / frames;
+    state.counters["frame_ms_p50"] = Percentile(frameMs, 0.50);
+    state.counters["frame_ms_p99"] = Percentile(frameMs, 0.99);
+}
+BENCHMARK(BM_PhysicsSystemFrame)->Unit(benchmark::kMicrosecond);
 
 // The merge grid's pick: one ray down the track against the whole scene.
 void BM_RayCast(benchmark::State& state)

@@ -111,6 +111,11 @@ struct PhysicsWorld::Bullet {
     Bullet()
     {
         World.getPairCache()->setOverlapFilterCallback(&Filter);
+        // Bullets move out of their tree leaves nearly every frame; one pass over the whole
+        // tree per Step finds their pairs faster than a query per moved leaf. The pass also
+        // offers every overlapping pair again, so a collider enabled where it stood (whose
+        // pairs the filter refused while it was off) is found without moving it.
+        Broadphase.m_deferedcollide = true;
         BoxSphere.m_swapped = true;
         Dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &SphereBox);
         Dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &BoxSphere);
@@ -163,9 +168,7 @@ void PhysicsWorld::SetEnabled(ColliderId id, bool enabled)
         return;
     }
     slot->Enabled = enabled;
-    if (enabled) {
-        m_NeedRefresh.push_back(slot->Index);
-    } else {
+    if (!enabled) {
         DropPairs(*slot);
     }
 }
@@ -194,7 +197,6 @@ void PhysicsWorld::SetDesc(ColliderId id, const ColliderDesc& desc)
     DropPairs(*slot);
     ApplyShape(*slot);
     ApplyPose(*slot);
-    m_NeedRefresh.push_back(slot->Index);
 }
 
 bool PhysicsWorld::Contains(ColliderId id) const
@@ -299,30 +301,8 @@ void PhysicsWorld::DropPairs(Slot& slot)
         slot.Object.getBroadphaseHandle(), &m_Bullet->Dispatcher);
 }
 
-// A collider enabled again (or reshaped) may lie where it was when its pairs were refused;
-// the tree finds pairs only for leaves that move, so it is reinserted by force.
-void PhysicsWorld::RefreshPairs()
-{
-    for (std::uint32_t index : m_NeedRefresh) {
-        Slot& slot = *m_Slots[index];
-        if (!slot.Enabled) {
-            continue;
-        }
-        // The same box the world's own update gives it, widened by the contact threshold.
-        btVector3 min;
-        btVector3 max;
-        slot.Object.getCollisionShape()->getAabb(slot.Object.getWorldTransform(), min, max);
-        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-        min -= threshold;
-        max += threshold;
-        m_Bullet->Broadphase.setAabbForceUpdate(slot.Object.getBroadphaseHandle(), min, max, &m_Bullet->Dispatcher);
-    }
-    m_NeedRefresh.clear();
-}
-
 void PhysicsWorld::Step()
 {
-    RefreshPairs();
     // Contact points are judged afresh each Step; points kept from the last one would lag.
     btCollisionDispatcher& dispatcher = m_Bullet->Dispatcher;
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {

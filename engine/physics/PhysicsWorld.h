@@ -121,14 +121,12 @@ private:
     void ApplyShape(Slot& slot);
     void ApplyPose(Slot& slot);
     void DropPairs(Slot& slot);
-    void RefreshPairs();
     void GatherTouching();
     void DiffWithPrevious();
 
     std::unique_ptr<Bullet> m_Bullet;
     std::vector<std::unique_ptr<Slot>> m_Slots;
     std::vector<std::uint32_t> m_FreeSlots;
-    std::vector<std::uint32_t> m_NeedRefresh;  // slots whose pairs must be searched afresh
     std::size_t m_LiveCount = 0;
 
     std::vector<ContactPair> m_Touching;

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <vector>
 
 namespace {
@@ -156,6 +159,80 @@ TEST(PhysicsWorld, ManyBulletsThroughOneGateEachEnterOnce)
     }
     EXPECT_EQ(log.Enters, 5);
     EXPECT_EQ(log.Exits, 5);
+}
+
+// Bullet's answer against an exact overlap test, over a random flight of spheres among
+// turned boxes. Pairs within a hair of touching are left out: box edges are rounded by
+// Bullet's margin.
+TEST(PhysicsWorld, TouchingPairsMatchAnExactOverlapTest)
+{
+    constexpr float k_Band = 0.05f;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    struct Body {
+        ColliderId Id;
+        ColliderDesc Desc;
+        ColliderPose Pose;
+        glm::vec3 Velocity{0.0f};
+    };
+    PhysicsWorld world;
+    std::vector<Body> bodies;
+    for (int i = 0; i < 12; ++i) {
+        Body box{{}, Box({1.0f + unit(random) * 0.5f, 1.0f, 0.5f + unit(random) * 0.3f}), At({unit(random) * 4, 0, unit(random) * 4}, {0, 180.0f * unit(random), 0})};
+        bodies.push_back(box);
+    }
+    for (int i = 0; i < 30; ++i) {
+        Body sphere{{}, Sphere(0.2f + 0.15f * (unit(random) + 1.0f)), At({unit(random) * 4, 0, unit(random) * 4})};
+        sphere.Velocity = {unit(random) * 0.1f, 0, unit(random) * 0.1f};
+        bodies.push_back(sphere);
+    }
+    for (Body& body : bodies) {
+        body.Id = world.Add(body.Desc, body.Pose);
+    }
+    // Signed distance between two shapes (negative when they overlap); boxes never pair here.
+    const auto distance = [](const Body& a, const Body& b) {
+        if (a.Desc.Shape == ColliderShape::Sphere && b.Desc.Shape == ColliderShape::Sphere) {
+            return glm::length(a.Pose.Position - b.Pose.Position) - a.Desc.Radius - b.Desc.Radius;
+        }
+        const Body& box = a.Desc.Shape == ColliderShape::Box ? a : b;
+        const Body& ball = a.Desc.Shape == ColliderShape::Box ? b : a;
+        const glm::vec3 local = glm::inverse(box.Pose.Rotation) * (ball.Pose.Position - box.Pose.Position);
+        const glm::vec3 half = box.Desc.Size * 0.5f;
+        const glm::vec3 outside = glm::max(glm::abs(local) - half, glm::vec3(0.0f));
+        const float inside = std::min(std::max({std::abs(local.x) - half.x, std::abs(local.y) - half.y,
+                                                 std::abs(local.z) - half.z}), 0.0f);
+        return glm::length(outside) + inside - ball.Desc.Radius;
+    };
+    int checked = 0;
+    for (int step = 0; step < 200; ++step) {
+        for (Body& body : bodies) {
+            if (body.Velocity != glm::vec3(0.0f)) {
+                body.Pose.Position += body.Velocity;
+                if (std::abs(body.Pose.Position.x) > 5 || std::abs(body.Pose.Position.z) > 5) {
+                    body.Velocity = -body.Velocity;
+                }
+                world.SetPose(body.Id, body.Pose);
+            }
+        }
+        world.Step();
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            for (std::size_t j = i + 1; j < bodies.size(); ++j) {
+                if (bodies[i].Desc.Shape == ColliderShape::Box && bodies[j].Desc.Shape == ColliderShape::Box) {
+                    continue;
+                }
+                const float d = distance(bodies[i], bodies[j]);
+                if (std::abs(d) < k_Band) {
+                    continue;
+                }
+                const ContactPair pair{bodies[i].Id, bodies[j].Id};
+                const bool touching = std::find(world.Touching().begin(), world.Touching().end(), pair) !=
+                                      world.Touching().end();
+                EXPECT_EQ(touching, d < 0.0f) << "step " << step << ", bodies " << i << " and " << j << ", distance " << d;
+                checked += d < 0.0f ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(checked, 200) << "the flight should produce plenty of overlaps";
 }
 
 // --- removal, disabling, pooling -------------------------------------------------------------
