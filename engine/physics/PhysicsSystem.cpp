@@ -16,14 +16,9 @@ namespace engine {
 
 namespace {
 
-bool ByHandle(const ContactPair& x, const ContactPair& y)
-{
-    return x.A != y.A ? x.A < y.A : x.B < y.B;
-}
-
 struct PairOrder {
-    bool operator()(const auto& x, const ContactPair& y) const { return ByHandle(x.Pair, y); }
-    bool operator()(const ContactPair& x, const auto& y) const { return ByHandle(x, y.Pair); }
+    bool operator()(const auto& x, const ContactPair& y) const { return x.Pair < y; }
+    bool operator()(const ContactPair& x, const auto& y) const { return x < y.Pair; }
 };
 constexpr PairOrder ByPair;
 

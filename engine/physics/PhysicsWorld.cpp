@@ -27,6 +27,14 @@ constexpr float k_MinExtent = 1e-4f;
 btVector3 ToBullet(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
+bool IsFinite(const ColliderPose& pose)
+{
+    const auto finite = [](auto v) { return !glm::any(glm::isnan(v)) && !glm::any(glm::isinf(v)); };
+    return finite(pose.Position) && finite(pose.Scale) && finite(glm::vec4(pose.Rotation.x, pose.Rotation.y,
+                                                                           pose.Rotation.z, pose.Rotation.w)) &&
+           glm::length(pose.Rotation) > 0.0f;
+}
+
 float LargestComponent(const glm::vec3& v)
 {
     const glm::vec3 a = glm::abs(v);
@@ -140,7 +148,10 @@ ColliderId PhysicsWorld::Add(const ColliderDesc& desc, const ColliderPose& pose)
     Slot& slot = TakeSlot();
     slot.Live = true;
     slot.Enabled = true;
-    slot.Pose = pose;
+    slot.Pose = IsFinite(pose) ? pose : ColliderPose{};
+    if (!IsFinite(pose)) {
+        spdlog::warn("PhysicsWorld::Add: collider {} got a pose that is not finite; placed at the origin", desc.UserId);
+    }
     ++m_LiveCount;
     SetDesc(slot.Id(), desc);
     return slot.Id();
@@ -175,10 +186,18 @@ void PhysicsWorld::SetEnabled(ColliderId id, bool enabled)
 
 void PhysicsWorld::SetPose(ColliderId id, const ColliderPose& pose)
 {
-    if (Slot* slot = FindLive(id, "SetPose")) {
-        slot->Pose = pose;
-        ApplyPose(*slot);
+    Slot* slot = FindLive(id, "SetPose");
+    if (slot == nullptr) {
+        return;
     }
+    // Bullet would switch a collider with a broken box off for good, pooled slot and all.
+    if (!IsFinite(pose)) {
+        spdlog::warn("PhysicsWorld::SetPose: collider {} got a pose that is not finite; it stays where it was",
+                     slot->Desc.UserId);
+        return;
+    }
+    slot->Pose = pose;
+    ApplyPose(*slot);
 }
 
 void PhysicsWorld::SetDesc(ColliderId id, const ColliderDesc& desc)
@@ -325,11 +344,6 @@ bool HasTouchingPoint(const btPersistentManifold& manifold)
     return false;
 }
 
-bool ByHandle(const ContactPair& x, const ContactPair& y)
-{
-    return x.A != y.A ? x.A < y.A : x.B < y.B;
-}
-
 }  // namespace
 
 void PhysicsWorld::GatherTouching()
@@ -349,7 +363,7 @@ void PhysicsWorld::GatherTouching()
         }
         m_Touching.push_back({a->Id(), b->Id(), a->Desc.UserId, b->Desc.UserId});
     }
-    std::sort(m_Touching.begin(), m_Touching.end(), ByHandle);
+    std::sort(m_Touching.begin(), m_Touching.end());
     m_Touching.erase(std::unique(m_Touching.begin(), m_Touching.end()), m_Touching.end());
 }
 
@@ -358,9 +372,9 @@ void PhysicsWorld::DiffWithPrevious()
     m_Entered.clear();
     m_Exited.clear();
     std::set_difference(m_Touching.begin(), m_Touching.end(), m_Previous.begin(), m_Previous.end(),
-                        std::back_inserter(m_Entered), ByHandle);
+                        std::back_inserter(m_Entered));
     std::set_difference(m_Previous.begin(), m_Previous.end(), m_Touching.begin(), m_Touching.end(),
-                        std::back_inserter(m_Exited), ByHandle);
+                        std::back_inserter(m_Exited));
 }
 
 // ---------------------------------------------------------------------------------------------

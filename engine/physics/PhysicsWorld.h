@@ -58,7 +58,9 @@ struct ContactPair {
     std::uint64_t UserA = 0;
     std::uint64_t UserB = 0;
 
+    // Pairs are the same, and ordered, by their handles alone.
     friend bool operator==(const ContactPair& a, const ContactPair& b) { return a.A == b.A && a.B == b.B; }
+    friend bool operator<(const ContactPair& a, const ContactPair& b) { return a.A != b.A ? a.A < b.A : a.B < b.B; }
 };
 
 // The nearest collider a ray met.
@@ -84,6 +86,7 @@ public:
     void Remove(ColliderId id);
     // A disabled collider touches nothing and no ray hits it; its exits come at the next Step.
     void SetEnabled(ColliderId id, bool enabled);
+    // A pose with a value that is not a finite number is refused with a warning.
     void SetPose(ColliderId id, const ColliderPose& pose);
     // Changes shape, size, trigger flag, layer or user id; contacts are found afresh.
     void SetDesc(ColliderId id, const ColliderDesc& desc);

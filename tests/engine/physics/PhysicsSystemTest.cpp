@@ -218,6 +218,7 @@ TEST_F(PhysicsSystemTest, ABulletReleasedByItsFirstHitReachesNoSecondGate)
     first.GetComponent<TriggerRecorder>()->onEnter = [&](Collider& other) {
         if (other.CompareTag("Bullet")) {
             other.GetObject().SetActive(false);  // back to its pool
+            EXPECT_EQ(journal.back(), "first.Enter(bullet)") << "no exit while this hook still runs";
         }
     };
     MoveTo(bullet, {0, 0, 5.15f});

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -375,6 +376,24 @@ TEST_F(PhysicsWorldContact, TurningTheTriggerFlagOffEndsTheContact)
     m_World.SetDesc(m_Bullet, Sphere(0.5f, true, 2));
     m_World.Step();
     EXPECT_EQ(m_World.Entered().size(), 1u);
+}
+
+TEST(PhysicsWorld, APoseThatIsNotFiniteIsRefusedAndTheColliderKeepsWorking)
+{
+    engine::LogCapture log;
+    PhysicsWorld world;
+    world.Add(Box({1, 1, 1}), At({0, 0, 0}));
+    const ColliderId bullet = world.Add(Sphere(0.2f), At({5, 0, 0}));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    world.SetPose(bullet, At({nan, 0, 0}));
+    world.SetPose(bullet, {{0, 0, 0}, glm::quat(0, 0, 0, 0), glm::vec3(1.0f)});
+    world.SetPose(bullet, At({0, 0, 0}, {}, {std::numeric_limits<float>::infinity(), 1, 1}));
+    EXPECT_EQ(log.Count("got a pose that is not finite"), 3);
+    world.Step();
+    EXPECT_TRUE(world.Touching().empty()) << "it stayed where it was";
+    world.SetPose(bullet, At({0, 0, 0}));
+    world.Step();
+    EXPECT_EQ(world.Entered().size(), 1u);
 }
 
 // --- scale -------------------------------------------------------------------------------------
