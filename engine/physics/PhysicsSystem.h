@@ -16,8 +16,9 @@
 //     returns. An object whose destruction was asked for leaves at the next Step at the
 //     latest (or at the end of the frame).
 //
-// Each side of a pair hears one exit for each enter it heard. Ray casts see the poses of the
-// last Step (or of the last SyncTransforms).
+// Each side of a pair hears one exit for each enter it heard; tearing a world down sends the
+// last exits too, so a hook must not outlive what it writes to. Ray casts see the poses of
+// the last Step (or of the last SyncTransforms).
 #pragma once
 
 #include "engine/physics/LayerMask.h"
@@ -37,7 +38,7 @@ namespace engine {
 class Collider;
 class World;
 
-// The nearest collider a ray met, for the game.
+// The nearest collider a ray met, for the game; Collider reads as absent once destroyed.
 struct RaycastHit {
     glm::vec3 Point{0.0f};
     glm::vec3 Normal{0.0f};

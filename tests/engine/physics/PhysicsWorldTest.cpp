@@ -115,6 +115,27 @@ INSTANTIATE_TEST_SUITE_P(
                                -1.664f}),
     [](const ::testing::TestParamInfo<PassCase>& p) { return p.param.Name; });
 
+// Triggers placed face to face touch; a hundredth apart they do not.
+TEST(PhysicsWorld, ShapesThatJustTouchEnterAndOnesJustApartDoNot)
+{
+    const ColliderDesc unitBox = Box({1, 1, 1});
+    const ColliderDesc unitSphere = Sphere(0.5f);
+    const struct {
+        ColliderDesc A;
+        ColliderDesc B;
+    } pairs[] = {{unitBox, unitBox}, {unitSphere, unitSphere}, {unitSphere, unitBox}, {unitBox, unitSphere}};
+    for (const auto& pair : pairs) {
+        for (const float gap : {0.0f, 0.01f}) {
+            PhysicsWorld world;
+            world.Add(pair.A, At({0, 0, 0}));
+            world.Add(pair.B, At({1.0f + gap, 0, 0}));
+            world.Step();
+            EXPECT_EQ(world.Touching().size(), gap == 0.0f ? 1u : 0u)
+                << "shapes " << static_cast<int>(pair.A.Shape) << "/" << static_cast<int>(pair.B.Shape) << ", gap " << gap;
+        }
+    }
+}
+
 TEST(PhysicsWorld, TwoSolidCollidersReportNothingButATriggerWithASolidOneDoes)
 {
     PhysicsWorld world;
