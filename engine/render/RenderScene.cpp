@@ -4,6 +4,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
 
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
 namespace engine {
 
 RenderScene& RenderScene::Of(World& world)
@@ -38,6 +42,26 @@ void RenderScene::Remove(MeshRenderer& renderer)
     m_Renderers[index] = m_Renderers.back();
     m_Renderers[index]->m_SceneIndex = index;
     m_Renderers.pop_back();
+}
+
+void RenderScene::SetViewport(glm::ivec2 size)
+{
+    if (size.x <= 0 || size.y <= 0) {
+        spdlog::warn("RenderScene: viewport {} x {} is empty, keeping {} x {}", size.x, size.y, m_Viewport.x,
+                     m_Viewport.y);
+        return;
+    }
+    m_Viewport = size;
+}
+
+void RenderScene::AddCamera(SceneCamera& camera)
+{
+    m_Cameras.push_back(&camera);
+}
+
+void RenderScene::RemoveCamera(SceneCamera& camera)
+{
+    std::erase(m_Cameras, &camera);  // few cameras: keeping their order matters more than speed
 }
 
 }  // namespace engine
