@@ -43,6 +43,11 @@ std::string SaveStore::DecodeText(std::string_view fileText)
     return SimpleAESEncryption::AESDecryption(WithoutByteOrderMark(fileText));
 }
 
+std::string SaveStore::DecodeText(std::string_view fileText, const SaveSettings& settings)
+{
+    return SimpleAESEncryption::AESDecryption(WithoutByteOrderMark(fileText), settings);
+}
+
 // ---------------------------------------------------------------------------------------
 // Loading
 

@@ -85,8 +85,10 @@ public:
         return T::FromJson(SaveJson::Parse(DecodeText(fileText)));
     }
 
-    // The JSON text of a file's text (byte-order mark dropped, Base64 decoded, deciphered).
+    // The JSON text of a file's text (byte-order mark dropped, Base64 decoded, deciphered)
+    // with the configured key and IV, or with those of `settings`.
     [[nodiscard]] static std::string DecodeText(std::string_view fileText);
+    [[nodiscard]] static std::string DecodeText(std::string_view fileText, const SaveSettings& settings);
 
 private:
     enum class LoadSource { Defaults, MainFile, Backup };
