@@ -1,0 +1,36 @@
+#include "engine/scene/Component.h"
+
+#include "engine/scene/World.h"
+
+namespace engine {
+
+Transform& Component::GetTransform() const
+{
+    return m_Owner->GetTransform();
+}
+
+World& Component::GetWorld() const
+{
+    return m_Owner->GetWorld();
+}
+
+void Component::SetEnabled(bool enabled)
+{
+    if (m_Enabled == enabled) {
+        return;
+    }
+    m_Enabled = enabled;
+    if (m_Destroyed || !m_Owner->ActiveInHierarchy()) {
+        return;
+    }
+    if (enabled && m_Awoken && !m_EnableNotified) {
+        m_EnableNotified = true;
+        GetWorld().NotifyEnabled(*this);
+        OnEnable();
+    } else if (!enabled && m_EnableNotified) {
+        m_EnableNotified = false;
+        OnDisable();
+    }
+}
+
+}  // namespace engine

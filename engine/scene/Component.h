@@ -1,0 +1,68 @@
+// Behaviour attached to a scene object. The world calls the hooks below; a component never
+// calls its own hooks. Order within a frame is written down in World.h.
+#pragma once
+
+#include "engine/scene/Object.h"
+
+#include <cstddef>
+
+namespace engine {
+
+class Collider;
+class SceneObject;
+class Transform;
+class World;
+struct PointerEvent;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    [[nodiscard]] SceneObject& GetObject() const { return *m_Owner; }
+    [[nodiscard]] Transform& GetTransform() const;
+    [[nodiscard]] World& GetWorld() const;
+
+    // The component's own switch; it runs only when also its object is active in the hierarchy.
+    [[nodiscard]] bool Enabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled);
+    [[nodiscard]] bool IsActiveAndEnabled() const { return m_EnableNotified; }
+
+    // A sibling component of type T, or nullptr (defined in SceneObject.h).
+    template <typename T>
+    [[nodiscard]] T* GetComponent() const;
+
+    // --- hooks, called by the world ---
+    // Once, when the object is first active in the hierarchy (at once for a new active object).
+    virtual void Awake() {}
+    // Each time the component becomes active and enabled.
+    virtual void OnEnable() {}
+    // Once, before the first Update after the component was first enabled.
+    virtual void Start() {}
+    virtual void Update() {}
+    // After tweens, timers and tasks: the place for camera rigs.
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    // At the end of the frame in which its object (or the component) was destroyed.
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& other) {}
+    virtual void OnTriggerExit(Collider& other) {}
+    virtual void OnPointerDown(const PointerEvent& event) {}
+    virtual void OnPointerUp(const PointerEvent& event) {}
+    virtual void OnPointerClick(const PointerEvent& event) {}
+
+private:
+    friend class SceneObject;
+    friend class World;
+
+    SceneObject* m_Owner = nullptr;
+    bool m_Enabled = true;
+    bool m_Awoken = false;
+    bool m_Started = false;
+    bool m_EnableNotified = false;  // OnEnable ran and OnDisable has not since
+    bool m_Destroyed = false;       // OnDestroy ran
+    std::size_t m_BehaviourIndex = 0;  // place in the world's update list
+};
+
+}  // namespace engine
+

@@ -1,0 +1,74 @@
+// The content folder (assets/): templates found by name under templates/, configuration
+// assets under config/, other files by relative path. Templates and assets are parsed once
+// and cached.
+#pragma once
+
+#include "engine/scene/FieldList.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// One parsed template file: a scene-object node (see Instantiate.h).
+struct Template {
+    std::string name;
+    std::string file;  // relative to the content root, for messages
+    Json root;
+};
+
+class Content {
+public:
+    // Indexes every templates/**/<Name>.json below `root`. Two templates with one name are an
+    // error naming both files.
+    explicit Content(std::filesystem::path root);
+
+    [[nodiscard]] const std::filesystem::path& Root() const { return m_Root; }
+    // A path below the content root ("levels/Level01.json").
+    [[nodiscard]] std::filesystem::path Resolve(std::string_view relative) const { return m_Root / relative; }
+
+    // The template of that name, parsed on first use; nullptr when there is none. A file that
+    // is not valid JSON throws a ContentError naming it.
+    [[nodiscard]] const Template* FindTemplate(std::string_view name) const;
+    // As FindTemplate, but a missing template throws a ContentError.
+    [[nodiscard]] const Template& GetTemplate(std::string_view name) const;
+    [[nodiscard]] std::vector<std::string> TemplateNames() const;
+
+    // The configuration asset config/<name>.json of type T (its "type" member must be
+    // T::k_TypeName), loaded once. Throws a ContentError when missing or malformed.
+    template <typename T>
+    [[nodiscard]] const T& GetAsset(std::string_view name) const;
+
+    // Reads a JSON file below the root; throws a ContentError naming it when unreadable.
+    [[nodiscard]] Json ReadJson(std::string_view relative) const;
+
+    // For AssetRef: the cached asset or a new one made by `load` from config/<name>.json.
+    [[nodiscard]] const void* FindAsset(const std::string& name, std::string_view typeName,
+                                        detail::AssetLoader load) const;
+
+private:
+    struct TemplateEntry {
+        std::filesystem::path path;
+        mutable std::unique_ptr<Template> parsed;
+    };
+    struct AssetEntry {
+        std::string typeName;
+        std::shared_ptr<const void> asset;
+    };
+
+    std::filesystem::path m_Root;
+    std::map<std::string, TemplateEntry, std::less<>> m_Templates;
+    mutable std::map<std::string, AssetEntry, std::less<>> m_Assets;
+};
+
+template <typename T>
+const T& Content::GetAsset(std::string_view name) const
+{
+    return *static_cast<const T*>(FindAsset(std::string(name), T::k_TypeName, &detail::LoadAsset<T>));
+}
+
+}  // namespace engine

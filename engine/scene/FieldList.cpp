@@ -1,0 +1,128 @@
+#include "engine/scene/FieldList.h"
+
+#include "engine/core/Math.h"
+#include "engine/scene/Content.h"
+#include "engine/scene/SceneObject.h"
+
+#include <charconv>
+
+namespace engine {
+
+void LoadContext::Fail(std::string_view what) const
+{
+    detail::FailAt(Where(), what);
+}
+
+std::string LoadContext::Where() const
+{
+    return file + ": " + (path.empty() ? std::string("/") : path);
+}
+
+PathScope::PathScope(LoadContext& ctx, std::string_view segment) : m_Ctx(ctx), m_Length(ctx.path.size())
+{
+    ctx.path += '/';
+    ctx.path += segment;
+}
+
+PathScope::PathScope(LoadContext& ctx, std::size_t index) : m_Ctx(ctx), m_Length(ctx.path.size())
+{
+    ctx.path += '/';
+    ctx.path += std::to_string(index);
+}
+
+PathScope::~PathScope()
+{
+    m_Ctx.path.resize(m_Length);
+}
+
+namespace detail {
+
+void FailAt(const std::string& where, std::string_view what)
+{
+    throw ContentError(where + ": " + std::string(what));
+}
+
+void FailType(const LoadContext& ctx, const Json& j, std::string_view expected)
+{
+    std::string shown = j.dump();
+    if (shown.size() > 40) {
+        shown = shown.substr(0, 37) + "...";
+    }
+    ctx.Fail("expected " + std::string(expected) + ", found " + shown);
+}
+
+float ReadFloat(const Json& j, const LoadContext& ctx)
+{
+    if (!j.is_number()) {
+        FailType(ctx, j, "a number");
+    }
+    return j.get<float>();
+}
+
+glm::vec4 ReadColor(const Json& j, const LoadContext& ctx)
+{
+    // "#RRGGBB" or "#RRGGBBAA"
+    const std::string text = j.get<std::string>();
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
+        FailType(ctx, j, "a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+    }
+    glm::vec4 colour{1.0f};
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+        unsigned value = 0;
+        const char* first = text.data() + i + 1;
+        const auto [end, ec] = std::from_chars(first, first + 2, value, 16);
+        if (ec != std::errc() || end != first + 2) {
+            FailType(ctx, j, "a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        }
+        colour[static_cast<int>(i / 2)] = static_cast<float>(value) / 255.0f;
+    }
+    return colour;
+}
+
+SceneObject& ResolvePath(SceneObject* root, const std::string& path, const std::string& where)
+{
+    SceneObject* object = root ? root->Find(path) : nullptr;
+    if (!object) {
+        FailAt(where, root ? "no object at path \"" + path + "\"" : "a path reference outside a hierarchy");
+    }
+    return *object;
+}
+
+const void* FindAsset(const LoadContext& ctx, const std::string& name, std::string_view typeName, AssetLoader load)
+{
+    if (!ctx.content) {
+        ctx.Fail("an asset reference needs a content folder");
+    }
+    try {
+        return ctx.content->FindAsset(name, typeName, load);
+    } catch (const ContentError& e) {
+        ctx.Fail(std::string("asset \"") + name + "\": " + e.what());
+    }
+}
+
+}  // namespace detail
+
+void FieldCodec<glm::quat>::Load(const Json& j, glm::quat& value, LoadContext& ctx)
+{
+    glm::vec3 euler{0.0f};
+    FieldCodec<glm::vec3>::Load(j, euler, ctx);
+    value = EulerToQuat(euler);
+}
+
+void FieldCodec<TemplateRef>::Load(const Json& j, TemplateRef& value, LoadContext& ctx)
+{
+    value.ptr = nullptr;
+    if (j.is_null()) {
+        return;
+    }
+    if (!j.is_object() || !j.contains("template") || !j["template"].is_string()) {
+        detail::FailType(ctx, j, "{\"template\": \"Name\"} or null");
+    }
+    const std::string name = j["template"].get<std::string>();
+    value.ptr = ctx.content ? ctx.content->FindTemplate(name) : nullptr;
+    if (!value.ptr) {
+        ctx.Fail("unknown template \"" + name + "\"");
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+SceneObject* Scene::FindRoot(std::string_view name) const
+{
+    for (const auto& root : m_Roots) {
+        if (root->Name() == name) {
+            return root.get();
+        }
+    }
+    return nullptr;
+}
+
+void Scene::AdoptRoot(std::unique_ptr<SceneObject> object)
+{
+    object->m_Scene = this;
+    m_Roots.push_back(std::move(object));
+}
+
+std::unique_ptr<SceneObject> Scene::ReleaseRoot(SceneObject& object)
+{
+    auto it = std::find_if(m_Roots.begin(), m_Roots.end(), [&](const auto& p) { return p.get() == &object; });
+    if (it == m_Roots.end()) {
+        return nullptr;
+    }
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    m_Roots.erase(it);
+    owned->m_Scene = nullptr;
+    return owned;
+}
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include "engine/scene/World.h"
+
+#include "support/HookRecorder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using support::HookRecorder;
+using Journal = std::vector<std::string>;
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override { HookRecorder::Journal().clear(); }
+    Journal& journal() { return HookRecorder::Journal(); }
+
+    engine::World world;
+};
+
+TEST_F(WorldTest, HooksRunInTheDocumentedOrder)
+{
+    engine::SceneObject& a = world.CreateObject("a");
+    a.AddComponent<HookRecorder>();
+    EXPECT_EQ(journal(), (Journal{"a.Awake", "a.OnEnable"})) << "creation and enable run at once";
+
+    world.Tick(1.0f / 60.0f);
+    world.Tick(1.0f / 60.0f);
+    EXPECT_EQ(journal(), (Journal{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.Update",
+                                  "a.LateUpdate"}));
+}
+
+TEST_F(WorldTest, UpdatesRunInCreationOrderAndNewcomersWaitForStart)
+{
+    auto& first = world.CreateObject("first").AddComponent<HookRecorder>();
+    world.CreateObject("second").AddComponent<HookRecorder>();
+    first.onUpdate = [this] {
+        if (world.FrameCount() == 1) {
+            world.CreateObject("late").AddComponent<HookRecorder>();
+        }
+    };
+    world.Tick(0.1f);
+    world.Tick(0.1f);
+    const Journal expected{"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable",
+                           "first.Start", "second.Start",
+                           "first.Update", "late.Awake", "late.OnEnable", "second.Update",
+                           "first.LateUpdate", "second.LateUpdate",
+                           "late.Start", "first.Update", "second.Update", "late.Update",
+                           "first.LateUpdate", "second.LateUpdate", "late.LateUpdate"};
+    EXPECT_EQ(journal(), expected);
+}
+
+TEST_F(WorldTest, DestructionWaitsForTheEndOfTheFrameAndTakesChildren)
+{
+    engine::SceneObject& parent = world.CreateObject("parent");
+    engine::SceneObject& child = world.CreateObject("child", &parent);
+    parent.AddComponent<HookRecorder>();
+    child.AddComponent<HookRecorder>();
+    const engine::Ref<engine::SceneObject> parentRef = parent;
+    const engine::Ref<engine::SceneObject> childRef = child;
+    world.Tick(0.1f);
+    journal().clear();
+
+    world.Destroy(parent);
+    EXPECT_TRUE(parentRef) << "still there until the end of the frame";
+    EXPECT_EQ(childRef.GetLive(), nullptr) << "but already marked, children too";
+    world.Tick(0.1f);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(journal(), (Journal{"parent.OnDisable", "child.OnDisable", "parent.OnDestroy", "child.OnDestroy"}))
+        << "a destroyed object gets no Update in its last frame";
+}
+
+TEST_F(WorldTest, HandleOfAFreedSlotNeverSeesItsNextOccupant)
+{
+    engine::Ref<engine::SceneObject> old = world.CreateObject("old");
+    world.Destroy(*old);
+    world.Tick(0.1f);
+    engine::SceneObject& fresh = world.CreateObject("fresh");
+    EXPECT_FALSE(old);
+    EXPECT_EQ(engine::Ref<engine::SceneObject>(fresh).Get(), &fresh);
+}
+
+TEST_F(WorldTest, ActivationRunsHooksAcrossTheSubtree)
+{
+    engine::SceneObject& root = world.CreateObject("root");
+    engine::SceneObject& child = world.CreateObject("child", &root);
+    root.SetActive(false);
+    child.AddComponent<HookRecorder>();
+    EXPECT_TRUE(journal().empty()) << "no Awake under an inactive parent";
+    root.SetActive(true);
+    root.SetActive(false);
+    child.SetActive(false);
+    root.SetActive(true);  // child still off
+    EXPECT_EQ(journal(), (Journal{"child.Awake", "child.OnEnable", "child.OnDisable"}));
+}
+
+TEST_F(WorldTest, DisabledComponentDoesNotUpdateAndStartsWhenEnabled)
+{
+    auto& rec = world.CreateObject("c").AddComponent<HookRecorder>();
+    rec.SetEnabled(false);
+    world.Tick(0.1f);
+    rec.SetEnabled(true);
+    world.Tick(0.1f);
+    EXPECT_EQ(journal(), (Journal{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable", "c.Start", "c.Update",
+                                  "c.LateUpdate"}));
+}
+
+TEST_F(WorldTest, DestroyingAComponentLeavesItsObject)
+{
+    engine::SceneObject& o = world.CreateObject("o");
+    auto& rec = o.AddComponent<HookRecorder>();
+    world.Destroy(rec);
+    EXPECT_EQ(o.GetComponent<HookRecorder>(), &rec) << "until the end of the frame";
+    world.Tick(0.1f);
+    EXPECT_EQ(o.GetComponent<HookRecorder>(), nullptr);
+    EXPECT_EQ(journal(), (Journal{"o.Awake", "o.OnEnable", "o.OnDisable", "o.OnDestroy"}));
+}
+
+TEST_F(WorldTest, ClockAdvancesByTheGivenStep)
+{
+    for (int i = 0; i < 60; ++i) {
+        world.Tick(1.0f / 60.0f);
+    }
+    EXPECT_EQ(world.FrameCount(), 60u);
+    EXPECT_NEAR(world.Time(), 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(world.DeltaTime(), 1.0f / 60.0f);
+}
+
+TEST_F(WorldTest, FindObjectsOfTypeSeesActiveOnesUnlessAskedForAll)
+{
+    world.CreateObject("a").AddComponent<HookRecorder>();
+    engine::SceneObject& b = world.CreateObject("b");
+    b.AddComponent<HookRecorder>();
+    b.SetActive(false);
+    EXPECT_EQ(world.FindObjectsOfType<HookRecorder>().size(), 1u);
+    EXPECT_EQ(world.FindObjectsOfType<HookRecorder>(true).size(), 2u);
+}
+
+TEST_F(WorldTest, UnloadingASceneDestroysItsObjectsButNotPersistentOnes)
+{
+    engine::Scene& level = world.CreateScene("Level");
+    world.SetActiveScene(level);
+    engine::Ref<engine::SceneObject> inLevel = world.CreateObject("crate");
+    engine::SceneObject& keeper = world.CreateObject("keeper");
+    world.DontDestroyOnLoad(keeper);
+    world.UnloadScene(level);
+    world.Tick(0.1f);
+    EXPECT_FALSE(inLevel);
+    EXPECT_EQ(world.FindRoot("keeper"), &keeper);
+    EXPECT_EQ(world.FindScene("Level"), nullptr);
+    EXPECT_NE(&world.ActiveScene(), &level);
+}
+
+TEST_F(WorldTest, TearingDownTheWorldDisablesAndDestroysEverything)
+{
+    {
+        engine::World inner;
+        inner.CreateObject("x").AddComponent<HookRecorder>();
+        EXPECT_EQ(engine::World::Current(), &inner);
+    }
+    EXPECT_EQ(engine::World::Current(), &world);
+    EXPECT_EQ(journal(), (Journal{"x.Awake", "x.OnEnable", "x.OnDisable", "x.OnDestroy"}));
+}
+
+}  // namespace
