@@ -1,27 +1,42 @@
-// The save store of the game: the single instance through which every component reads the
-// shared progress records and through which each record's Save() writes its file.
+// The save store of the game: the single-instance component through which every component
+// reads the shared progress records and through which each record's Save() writes its file.
+// It belongs to the objects made once at start and lives for the whole game; the records it
+// hands out live as long as it does.
 #pragma once
 
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "game/data/GunBuildSaveData.h"
 #include "game/data/PlayerSaveData.h"
 #include "game/data/SaveStore.h"
 #include "game/data/SupplySaveData.h"
 
 #include <filesystem>
+#include <memory>
 #include <spdlog/spdlog.h>
 
 namespace Tallowgate {
 
-class SaveManager {
+class SaveManager : public engine::Component {
 public:
-    // Registers itself as the instance (a later instance simply replaces an earlier one).
-    explicit SaveManager(std::filesystem::path dataFolder);
-    ~SaveManager();
-    SaveManager(const SaveManager&) = delete;
-    SaveManager& operator=(const SaveManager&) = delete;
+    // The path of the settings file below the content folder, holding "SaveKey" and "SaveIV".
+    static constexpr std::string_view k_SettingsFile = "config/Settings.json";
 
-    // The registered store, or null when none exists.
+    // A store over the folder given by SetDataFolder.
+    SaveManager();
+    // A store over `dataFolder` (tools and tests).
+    explicit SaveManager(std::filesystem::path dataFolder);
+
+    // Where stores made without a folder keep their files: the player's data folder, set by
+    // the application before the first store is made.
+    static void SetDataFolder(std::filesystem::path dataFolder);
+
+    // The registered store, or null when none is alive.
     [[nodiscard]] static SaveManager* Instance();
+
+    // Registers this store (a later store simply replaces an earlier one) and, when the
+    // cipher has no key yet, reads it from the content's settings file.
+    void Awake() override;
 
     // The cached record of type T, loading it on first use.
     template <class T>
@@ -44,22 +59,29 @@ public:
     [[nodiscard]] SupplySaveData& GetSupplySaveData() { return GetSaveData<SupplySaveData>(); }
     void SaveSupplySaveData(const SupplySaveData* data) { SaveStoredData(data); }
 
+    // A crate was merged up to `level`: the player's highest crate level follows it.
+    void OnCrateLevelUp(int level);
+
     // A record's Save(): hands it to the instance, or logs that no store exists.
     template <class T>
     static void SaveThroughInstance(const T* record)
     {
-        if (s_Instance == nullptr) {
+        SaveManager* instance = Instance();
+        if (instance == nullptr) {
             spdlog::error("{}.Save: no save store exists; the change stays in memory", T::k_SaveName);
             return;
         }
-        s_Instance->SaveStoredData(record);
+        instance->SaveStoredData(record);
     }
 
     // The folder the save files live in.
     [[nodiscard]] const std::filesystem::path& DataFolder() const { return m_SaveDatas.Folder(); }
 
 private:
-    static SaveManager* s_Instance;
+    void ConfigureCipherFromContent();
+
+    static engine::Ref<SaveManager> s_Instance;
+    static std::filesystem::path s_DataFolder;
 
     SaveStore m_SaveDatas;
 };

@@ -37,6 +37,12 @@ public:
     [[nodiscard]] T& Get()
     {
         Slot<T>& slot = SlotOf<T>();
+        if (!slot.Record && !SimpleAESEncryption::IsConfigured()) {
+            // Without the key every file would look damaged; leave them alone instead.
+            spdlog::error("Save file '{}' not read: the save cipher has no key and IV; starting from the "
+                          "first-launch values", PathOf(T::k_SaveName).string());
+            slot.Record = std::make_unique<T>();
+        }
         if (!slot.Record) {
             auto loaded = std::make_unique<T>();
             slot.MainFileGood = Load(T::k_SaveName, [&loaded](std::string_view text) {

@@ -81,6 +81,11 @@ void SimpleAESEncryption::Configure(const SaveSettings& settings)
     s_Settings = settings;
 }
 
+void SimpleAESEncryption::Clear()
+{
+    s_Settings = {};
+}
+
 bool SimpleAESEncryption::IsConfigured()
 {
     return !s_Settings.SaveKey.empty();

@@ -16,6 +16,9 @@ public:
     // settings do not have the lengths AES-256 needs.
     static void Configure(const SaveSettings& settings);
 
+    // Forgets the key and IV (before switching to another content folder).
+    static void Clear();
+
     // True once Configure has succeeded.
     [[nodiscard]] static bool IsConfigured();
 

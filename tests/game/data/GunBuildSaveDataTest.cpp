@@ -19,7 +19,8 @@ protected:
     [[nodiscard]] GunBuildSaveData Reloaded() const { return Tallowgate::SaveStore(m_Folder.Path()).Get<GunBuildSaveData>(); }
 
     SaveTest::Folder m_Folder;
-    SaveManager m_Store{m_Folder.Path()};
+    SaveTest::ManagedStore m_Managed{m_Folder.Path()};
+    SaveManager& m_Store = m_Managed.Store();
     GunBuildSaveData& m_Guns = m_Store.GetGunBuildSaveData();
 };
 

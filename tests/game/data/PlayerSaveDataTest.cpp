@@ -19,7 +19,8 @@ protected:
     [[nodiscard]] bool Saved() const { return std::filesystem::exists(m_Folder / "PlayerSaveData.json"); }
 
     SaveTest::Folder m_Folder;
-    SaveManager m_Store{m_Folder.Path()};
+    SaveTest::ManagedStore m_Managed{m_Folder.Path()};
+    SaveManager& m_Store = m_Managed.Store();
     PlayerSaveData& m_Player = m_Store.GetPlayerSaveData();
 };
 
@@ -46,8 +47,8 @@ TEST_F(PlayerSaveDataTest, CheckMaxCrateLevelRaisesAndSavesOnlyWhenHigher)
     };
     for (const auto& c : cases) {
         SaveTest::Folder folder;
-        SaveManager store(folder.Path());
-        PlayerSaveData& player = store.GetPlayerSaveData();
+        SaveTest::ManagedStore managed(folder.Path());
+        PlayerSaveData& player = managed.Store().GetPlayerSaveData();
         player.MaxCrateLevel = c.Before;
         player.CheckMaxCrateLevel(c.Level);
         EXPECT_EQ(player.MaxCrateLevel, c.After) << c.Before << " -> " << c.Level;

@@ -1,6 +1,8 @@
 // Helpers of the save tests: the test cipher settings and a fresh, self-removing data folder.
 #pragma once
 
+#include "engine/scene/World.h"
+#include "game/data/SaveManager.h"
 #include "game/data/SaveSettings.h"
 #include "game/data/SimpleAESEncryption.h"
 
@@ -73,6 +75,23 @@ public:
 
 private:
     std::filesystem::path m_Path;
+};
+
+// A world with one object carrying the game's save store over `folder`, registered as the
+// instance the records' Save() goes through.
+class ManagedStore {
+public:
+    explicit ManagedStore(const std::filesystem::path& folder)
+        : m_Store(m_World.CreateObject("SaveManager").AddComponent<Tallowgate::SaveManager>(folder))
+    {
+    }
+
+    [[nodiscard]] engine::World& World() { return m_World; }
+    [[nodiscard]] Tallowgate::SaveManager& Store() { return m_Store; }
+
+private:
+    engine::World m_World;
+    Tallowgate::SaveManager& m_Store;
 };
 
 }  // namespace SaveTest

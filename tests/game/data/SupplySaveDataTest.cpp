@@ -66,7 +66,8 @@ protected:
     void TearDown() override { SupplySaveData::SetUnlockCountLookup({}); }
 
     SaveTest::Folder m_Folder;
-    SaveManager m_Store{m_Folder.Path()};
+    SaveTest::ManagedStore m_Managed{m_Folder.Path()};
+    SaveManager& m_Store = m_Managed.Store();
     SupplySaveData& m_Supply = m_Store.GetSupplySaveData();
     std::vector<int> m_AskedLevels;
 };
