@@ -1,6 +1,7 @@
 // The crate supply record's rules (price, purchase count, crate level) and its JSON form.
 #include "game/data/SupplySaveData.h"
 
+#include "game/data/DataManager.h"
 #include "game/data/SaveArithmetic.h"
 #include "game/data/SaveManager.h"
 
@@ -18,8 +19,6 @@ constexpr int k_BasePrice = 100;
 constexpr float k_PriceStep = 2.7f;
 
 }  // namespace
-
-SupplySaveData::UnlockCountLookup SupplySaveData::s_UnlockCountLookup;
 
 void SupplySaveData::SetGridAttachmentItemData(int index, std::optional<AttachmentSaveData> saveData)
 {
@@ -57,24 +56,18 @@ void SupplySaveData::OnBuyAction(bool& levelUp)
 int SupplySaveData::NextUnlockCount() const
 {
     const int nextLevel = SaveArithmetic::Add(CurrentLevel, 1);
-    return s_UnlockCountLookup ? s_UnlockCountLookup(nextLevel) : TableUnlockCount(nextLevel);
+    const DataManager* tables = DataManager::Instance();
+    if (tables == nullptr) {
+        spdlog::error("SupplySaveData.NextUnlockCount: no game data tables; crate level {} stays out of reach",
+                      nextLevel);
+        return std::numeric_limits<int>::max();
+    }
+    return tables->CrateUnlockRequireCount(nextLevel);
 }
 
 void SupplySaveData::Save()
 {
     SaveManager::SaveThroughInstance(this);
-}
-
-void SupplySaveData::SetUnlockCountLookup(UnlockCountLookup lookup)
-{
-    s_UnlockCountLookup = std::move(lookup);
-}
-
-int SupplySaveData::TableUnlockCount(int level)
-{
-    // Until the game data tables are wired in, no purchase reaches a new crate level.
-    spdlog::error("SupplySaveData.NextUnlockCount: no crate-unlock table for level {}", level);
-    return std::numeric_limits<int>::max();
 }
 
 SaveJsonValue SupplySaveData::ToJson() const

@@ -6,7 +6,6 @@
 #include "game/data/SaveDictionary.h"
 #include "game/data/SaveJson.h"
 
-#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -15,9 +14,6 @@ namespace Tallowgate {
 class SupplySaveData {
 public:
     static constexpr std::string_view k_SaveName = "SupplySaveData";
-
-    // The crate-unlock table lookup: total purchases at which a crate level is reached.
-    using UnlockCountLookup = std::function<int(int level)>;
 
     int BuyTimes = 0;      // crates bought over the whole game (never reset)
     int CurrentLevel = 1;  // level of the crates the buy button gives
@@ -36,24 +32,16 @@ public:
     // unlock count (`levelUp` tells), and saves.
     void OnBuyAction(bool& levelUp);
 
-    // Total purchases at which the crate level becomes CurrentLevel + 1.
+    // Total purchases at which the crate level becomes CurrentLevel + 1, from the crate-unlock
+    // table of the game data; without the tables no purchase reaches a new level.
     [[nodiscard]] int NextUnlockCount() const;
 
     // Hands this record to the save store, which writes its file.
     void Save();
 
-    // Replaces where NextUnlockCount reads the crate-unlock table (the game data tables by
-    // default); an empty lookup restores the default.
-    static void SetUnlockCountLookup(UnlockCountLookup lookup);
-
     [[nodiscard]] SaveJsonValue ToJson() const;
     [[nodiscard]] static SupplySaveData FromJson(const SaveJsonValue& json);
     [[nodiscard]] bool operator==(const SupplySaveData& other) const = default;
-
-private:
-    [[nodiscard]] static int TableUnlockCount(int level);
-
-    static UnlockCountLookup s_UnlockCountLookup;
 };
 
 }  // namespace Tallowgate

@@ -152,6 +152,8 @@ TEST_F(SaveStoreTest, AMissingOrEmptyFileGivesTheFirstLaunchValues)
 struct DamagedFile {
     const char* Name;
     const char* DataFile;
+
+    friend void PrintTo(const DamagedFile& file, std::ostream* out) { *out << file.DataFile; }
 };
 
 class SaveStoreRecoveryTest : public SaveStoreTest, public ::testing::WithParamInterface<DamagedFile> {

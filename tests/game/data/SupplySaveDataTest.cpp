@@ -1,10 +1,14 @@
 #include "game/data/SupplySaveData.h"
 
+#include "engine/core/Log.h"
+#include "engine/scene/Content.h"
+#include "game/data/DataManager.h"
 #include "game/data/SaveManager.h"
 #include "tests/game/data/SaveTestSupport.h"
 
 #include <climits>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 using Tallowgate::AttachmentSaveData;
@@ -56,20 +60,15 @@ protected:
     void SetUp() override
     {
         SaveTest::UseTestCipher();
-        // A cumulative crate-unlock table: level 2 at 3 purchases, level 3 at 5, level 4 at 6.
-        SupplySaveData::SetUnlockCountLookup([this](int level) {
-            m_AskedLevels.push_back(level);
-            const std::vector<int> counts{0, 3, 5, 6};
-            return level - 1 < static_cast<int>(counts.size()) ? counts[static_cast<std::size_t>(level - 1)] : 1000;
-        });
+        // The test content's crate-unlock table: levels 2 to 6 at 3, 5, 6, 10 and 12 purchases.
+        m_Managed.World().SetContent(std::make_shared<engine::Content>(SaveTest::DataFile("content")));
+        m_Managed.World().CreateObject("DataManager").AddComponent<Tallowgate::DataManager>();
     }
-    void TearDown() override { SupplySaveData::SetUnlockCountLookup({}); }
 
     SaveTest::Folder m_Folder;
     SaveTest::ManagedStore m_Managed{m_Folder.Path()};
     SaveManager& m_Store = m_Managed.Store();
     SupplySaveData& m_Supply = m_Store.GetSupplySaveData();
-    std::vector<int> m_AskedLevels;
 };
 
 TEST_F(SupplySaveDataBuyTest, LevelRisesOnceAtEachThreshold)
@@ -87,11 +86,21 @@ TEST_F(SupplySaveDataBuyTest, LevelRisesOnceAtEachThreshold)
     EXPECT_EQ(m_Supply.BuyTimes, 7);
 }
 
-TEST_F(SupplySaveDataBuyTest, NextUnlockCountAsksForTheNextLevel)
+TEST_F(SupplySaveDataBuyTest, NextUnlockCountIsTheCountOfTheNextLevel)
 {
-    m_Supply.CurrentLevel = 2;
-    EXPECT_EQ(m_Supply.NextUnlockCount(), 5);
-    EXPECT_EQ(m_AskedLevels, (std::vector<int>{3}));
+    const int counts[][2] = {{1, 3}, {2, 5}, {3, 6}, {5, 12}, {6, 10}, {7, 8}};  // past the table they fall
+    for (const auto& [level, count] : counts) {
+        m_Supply.CurrentLevel = level;
+        EXPECT_EQ(m_Supply.NextUnlockCount(), count) << "level " << level;
+    }
+}
+
+TEST(SupplySaveDataNoTables, NoPurchaseReachesANewLevel)
+{
+    engine::LogCapture log;
+    SupplySaveData supply;
+    EXPECT_EQ(supply.NextUnlockCount(), INT_MAX);
+    EXPECT_TRUE(log.Contains("no game data tables"));
 }
 
 TEST_F(SupplySaveDataBuyTest, AtMostOneLevelPerPurchase)
@@ -119,7 +128,6 @@ TEST_F(SupplySaveDataBuyTest, CountersStopAtTheLargestValue)
     m_Supply.OnBuyAction(levelUp);
     EXPECT_EQ(m_Supply.BuyTimes, INT_MAX);
     EXPECT_EQ(m_Supply.CurrentLevel, INT_MAX);
-    EXPECT_EQ(m_AskedLevels.back(), INT_MAX);
 }
 
 TEST(SupplySaveDataGrid, PositionsHoldACrateOrNothing)
