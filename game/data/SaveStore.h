@@ -42,6 +42,7 @@ public:
             spdlog::error("Save file '{}' not read: the save cipher has no key and IV; starting from the "
                           "first-launch values", PathOf(T::k_SaveName).string());
             slot.Record = std::make_unique<T>();
+            slot.ReadWithoutKey = true;
         }
         if (!slot.Record) {
             auto loaded = std::make_unique<T>();
@@ -63,6 +64,11 @@ public:
             return;
         }
         Slot<T>& slot = SlotOf<T>();
+        if (slot.ReadWithoutKey) {
+            spdlog::error("Save file '{}' not written: it could not be read, and first-launch values must not "
+                          "replace the player's progress", PathOf(T::k_SaveName).string());
+            return;
+        }
         if (!slot.Record) {
             slot.Record = std::make_unique<T>(*data);
         } else if (slot.Record.get() != data) {
@@ -103,7 +109,8 @@ private:
     template <class T>
     struct Slot {
         std::unique_ptr<T> Record;
-        bool MainFileGood = false;  // the file on disk is known to hold a good save
+        bool MainFileGood = false;    // the file on disk is known to hold a good save
+        bool ReadWithoutKey = false;  // defaulted because the cipher had no key: never written
     };
 
     template <class T>

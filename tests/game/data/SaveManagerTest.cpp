@@ -85,6 +85,8 @@ TEST_F(SaveManagerTest, WithoutAKeyTheFilesAreLeftAlone)
     EXPECT_EQ(store.GetPlayerSaveData(), PlayerSaveData{});
     store.GetPlayerSaveData().Save();
     EXPECT_TRUE(log.Contains("not written"));
+    SaveTest::UseTestCipher();  // a key that comes too late still must not let defaults replace the file
+    store.GetPlayerSaveData().Save();
     EXPECT_EQ(m_Folder.Names(), (std::set<std::string>{"PlayerSaveData.json"}));
     EXPECT_EQ(SaveTest::ReadBytes(m_Folder / "PlayerSaveData.json"),
               SaveTest::ReadBytes(SaveTest::DataFile("PlayerSaveData.good.json")));
