@@ -222,10 +222,11 @@ private:
 
 // Builds a file's root node, fixes its references and switches it on under `parent`.
 SceneObject& BuildRoot(World& world, const Json& node, const Content* content, const std::string& file,
-                       SceneObject* parent)
+                       const std::string& where, SceneObject* parent)
 {
     LoadContext ctx;
     ctx.file = file;
+    ctx.path = where;
     ctx.content = content;
     Builder builder(world, content);
     bool active = true;
@@ -289,7 +290,7 @@ void CopyTree(World& world, SceneObject& source, SceneObject* parent, CloneConte
 
 SceneObject& Instantiate(World& world, const Template& tpl, SceneObject* parent)
 {
-    return BuildRoot(world, tpl.root, world.HasContent() ? &world.GetContent() : nullptr, tpl.file, parent);
+    return BuildRoot(world, tpl.root, world.HasContent() ? &world.GetContent() : nullptr, tpl.file, "", parent);
 }
 
 SceneObject& Instantiate(World& world, std::string_view templateName, SceneObject* parent)
@@ -298,9 +299,9 @@ SceneObject& Instantiate(World& world, std::string_view templateName, SceneObjec
 }
 
 SceneObject& InstantiateNode(World& world, const Json& node, const Content* content, const std::string& file,
-                             SceneObject* parent)
+                             const std::string& where, SceneObject* parent)
 {
-    return BuildRoot(world, node, content, file, parent);
+    return BuildRoot(world, node, content, file, where, parent);
 }
 
 SceneObject& Clone(World& world, SceneObject& source, SceneObject* parent)

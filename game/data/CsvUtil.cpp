@@ -88,7 +88,7 @@ bool IsHexDigit(char c)
 constexpr const char* k_Int32Name = "a 32-bit integer";
 constexpr const char* k_FloatName = "a 32-bit float";
 
-// The digits after a hexadecimal prefix, or an empty view when there is no prefix.
+// True when `text` starts with a hexadecimal prefix ("#", "0x", "&h"); `digits` is what follows.
 bool SplitHexPrefix(std::string_view text, std::string_view& digits)
 {
     if (!text.empty() && text[0] == '#') {
@@ -155,6 +155,28 @@ bool IsBelowSmallestFloat(std::string_view number)
     return exponent != std::string_view::npos && number.find('-', exponent) != std::string_view::npos;
 }
 
+// The closing quote of a quoted cell opening at `open`, or npos. The inside is walked
+// token by token (a plain character or a doubled quote); every token boundary followed by
+// a quote may close the cell, and the last one does, giving the longest inside text.
+std::size_t FindClosingQuote(std::string_view line, std::size_t open)
+{
+    std::size_t closing = std::string_view::npos;
+    std::size_t i = open + 1;
+    while (i < line.size()) {
+        if (line[i] != '"') {
+            ++i;
+        } else if (i + 1 < line.size() && line[i + 1] == '"') {
+            i += 2;
+        } else {
+            break;  // a lone quote: nothing inside may pass it
+        }
+        if (i < line.size() && line[i] == '"') {
+            closing = i;
+        }
+    }
+    return closing;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -181,22 +203,7 @@ std::vector<std::string> CsvUtil::EnumerateCsvLine(std::string_view line)
             continue;
         }
         if (line[pos] == '"') {
-            // Walk the inside token by token (a plain character or a doubled quote); every
-            // token boundary followed by a quote is a candidate close; the last one wins.
-            std::size_t closing = std::string_view::npos;
-            std::size_t i = pos + 1;
-            while (i < line.size()) {
-                if (line[i] != '"') {
-                    ++i;
-                } else if (i + 1 < line.size() && line[i + 1] == '"') {
-                    i += 2;
-                } else {
-                    break;
-                }
-                if (i < line.size() && line[i] == '"') {
-                    closing = i;
-                }
-            }
+            const std::size_t closing = FindClosingQuote(line, pos);
             if (closing != std::string_view::npos) {
                 cells.emplace_back(line.substr(pos + 1, closing - pos - 1));
                 consumeComma(closing + 1);
@@ -328,7 +335,7 @@ std::string_view CsvUtil::Trim(std::string_view strValue)
         }
         begin += space;
     }
-    // The end is found walking forwards, since UTF-8 spaces cannot be told from behind.
+    // The end is found walking forwards, which keeps multi-byte spaces whole.
     std::size_t end = begin;
     for (std::size_t pos = begin; pos < strValue.size();) {
         const std::size_t space = WhiteSpaceLength(strValue, pos);

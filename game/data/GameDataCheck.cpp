@@ -8,8 +8,8 @@
 #include "engine/scene/ContentError.h"
 
 #include <algorithm>
+#include <charconv>  // Required for: locale-free number text
 #include <map>
-#include <set>
 #include <string>
 
 namespace Tallowgate {
@@ -45,14 +45,12 @@ private:
     std::vector<CsvProblem>& m_Problems;
 };
 
+// The shortest text that reads back as `value`, with a decimal point whatever the locale.
 std::string Number(float value)
 {
-    std::string text = std::to_string(value);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (!text.empty() && text.back() == '.') {
-        text.pop_back();
-    }
-    return text;
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
 // Every declared column must be in the header: a missing one would leave that member at 0.
@@ -168,7 +166,11 @@ void CheckGuns(const Table<GunData>& table, Report& report)
         if (gun.Name.empty()) {
             report.Add(table.File, table.Lines[i], "Name", "expected the name of the gun's template");
         }
-        CheckRange(table, i, "BaseDamage", gun.BaseDamage, 1.0f, 1e6f, "a damage", report);
+        if (gun.BaseDamage < 1.0f) {
+            // Gates never take the damage below 1 either; a weaker bullet would look broken.
+            report.Add(table.File, table.Lines[i], "BaseDamage",
+                       "expected a damage of 1 or more, found " + Number(gun.BaseDamage));
+        }
         CheckNotBelow(table, i, "MaxBaseDamage", gun.MaxBaseDamage, "BaseDamage", gun.BaseDamage, report);
         CheckRange(table, i, "BaseFireRate", gun.BaseFireRate, 0.0f, k_MaxFireRate, "a fire rate", report);
         CheckRange(table, i, "MaxBaseFireRate", gun.MaxBaseFireRate, 0.0f, k_MaxFireRate, "a fire rate", report);
