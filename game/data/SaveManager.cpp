@@ -1,22 +1,17 @@
 // Registration of the single save store and its cipher settings.
 #include "game/data/SaveManager.h"
 
+#include "engine/platform/Application.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/World.h"
 
 namespace Tallowgate {
 
 engine::Ref<SaveManager> SaveManager::s_Instance;
-std::filesystem::path SaveManager::s_DataFolder;
 
-SaveManager::SaveManager() : SaveManager(s_DataFolder) {}
+SaveManager::SaveManager() : SaveManager(engine::Application::PersistentDataPath()) {}
 
 SaveManager::SaveManager(std::filesystem::path dataFolder) : m_SaveDatas(std::move(dataFolder)) {}
-
-void SaveManager::SetDataFolder(std::filesystem::path dataFolder)
-{
-    s_DataFolder = std::move(dataFolder);
-}
 
 SaveManager* SaveManager::Instance()
 {
@@ -27,16 +22,26 @@ void SaveManager::Awake()
 {
     s_Instance = this;
     if (DataFolder().empty()) {
-        spdlog::warn("SaveManager: no data folder was set; save files go to the working folder");
+        spdlog::warn("SaveManager: the application has no data folder; save files go to the working folder");
     }
     if (!SimpleAESEncryption::IsConfigured()) {
         ConfigureCipherFromContent();
     }
 }
 
-void SaveManager::OnCrateLevelUp(int level)
+void SaveManager::OnEnable()
 {
-    GetPlayerSaveData().CheckMaxCrateLevel(level);
+    EventManager::Instance().Subscribe<CrateLevelUpEvent>(this);
+}
+
+void SaveManager::OnDisable()
+{
+    EventManager::Instance().Unsubscribe<CrateLevelUpEvent>(this);
+}
+
+void SaveManager::OnEvent(CrateLevelUpEvent eventInstance)
+{
+    GetPlayerSaveData().CheckMaxCrateLevel(eventInstance.Level);
 }
 
 void SaveManager::ConfigureCipherFromContent()

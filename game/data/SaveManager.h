@@ -6,6 +6,8 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/core/EventManager.h"
+#include "game/core/Events.h"
 #include "game/data/GunBuildSaveData.h"
 #include "game/data/PlayerSaveData.h"
 #include "game/data/SaveStore.h"
@@ -17,19 +19,15 @@
 
 namespace Tallowgate {
 
-class SaveManager : public engine::Component {
+class SaveManager : public engine::Component, public IEventListener<CrateLevelUpEvent> {
 public:
     // The path of the settings file below the content folder, holding "SaveKey" and "SaveIV".
     static constexpr std::string_view k_SettingsFile = "config/Settings.json";
 
-    // A store over the folder given by SetDataFolder.
+    // A store over the application's persistent data folder.
     SaveManager();
     // A store over `dataFolder` (tools and tests).
     explicit SaveManager(std::filesystem::path dataFolder);
-
-    // Where stores made without a folder keep their files: the player's data folder, set by
-    // the application before the first store is made.
-    static void SetDataFolder(std::filesystem::path dataFolder);
 
     // The registered store, or null when none is alive.
     [[nodiscard]] static SaveManager* Instance();
@@ -37,6 +35,9 @@ public:
     // Registers this store (a later store simply replaces an earlier one) and, when the
     // cipher has no key yet, reads it from the content's settings file.
     void Awake() override;
+    // Listens for merged crates while enabled.
+    void OnEnable() override;
+    void OnDisable() override;
 
     // The cached record of type T, loading it on first use.
     template <class T>
@@ -59,8 +60,8 @@ public:
     [[nodiscard]] SupplySaveData& GetSupplySaveData() { return GetSaveData<SupplySaveData>(); }
     void SaveSupplySaveData(const SupplySaveData* data) { SaveStoredData(data); }
 
-    // A crate was merged up to `level`: the player's highest crate level follows it.
-    void OnCrateLevelUp(int level);
+    // A crate was merged up: the player's highest crate level follows it (saved when it rises).
+    void OnEvent(CrateLevelUpEvent eventInstance) override;
 
     // A record's Save(): hands it to the instance, or logs that no store exists.
     template <class T>
@@ -81,7 +82,6 @@ private:
     void ConfigureCipherFromContent();
 
     static engine::Ref<SaveManager> s_Instance;
-    static std::filesystem::path s_DataFolder;
 
     SaveStore m_SaveDatas;
 };

@@ -1,6 +1,7 @@
 #include "game/data/SaveManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/scene/Content.h"
 #include "tests/game/data/SaveTestSupport.h"
 
@@ -56,13 +57,29 @@ TEST_F(SaveManagerTest, RecordsSaveThroughTheInstanceIntoItsFolder)
     EXPECT_EQ(SaveStore(m_Folder.Path()).Get<SupplySaveData>(), store.GetSupplySaveData());
 }
 
-TEST_F(SaveManagerTest, AMergedCrateRaisesTheHighestCrateLevel)
+TEST_F(SaveManagerTest, AMergedCrateRaisesTheHighestCrateLevelWhileEnabled)
 {
     SaveManager& store = m_World.CreateObject("store").AddComponent<SaveManager>(m_Folder.Path());
-    store.OnCrateLevelUp(2);
+    EventManager::Instance().Broadcast(CrateLevelUpEvent{2});
     EXPECT_EQ(Reloaded().MaxCrateLevel, 2);
-    store.OnCrateLevelUp(8);
+    EventManager::Instance().Broadcast(CrateLevelUpEvent{8});
     EXPECT_EQ(Reloaded(), (PlayerSaveData{0, 1, 1, 1, 8, true}));
+
+    store.SetEnabled(false);
+    EventManager::Instance().Broadcast(CrateLevelUpEvent{9});
+    EXPECT_EQ(store.GetPlayerSaveData().MaxCrateLevel, 8);
+    store.SetEnabled(true);
+    EventManager::Instance().Broadcast(CrateLevelUpEvent{9});
+    EXPECT_EQ(Reloaded().MaxCrateLevel, 9);
+}
+
+TEST_F(SaveManagerTest, AStoreFromATemplateUsesTheApplicationDataFolder)
+{
+    const std::filesystem::path previous = engine::Application::PersistentDataPath();
+    engine::Application::SetPersistentDataPath(m_Folder.Path());
+    SaveManager& store = m_World.CreateObject("store").AddComponent<SaveManager>();
+    engine::Application::SetPersistentDataPath(previous);
+    EXPECT_EQ(store.DataFolder(), m_Folder.Path());
 }
 
 TEST_F(SaveManagerTest, ReadsTheKeyFromTheContentSettings)
