@@ -14,10 +14,9 @@ namespace {
 
 class GunBuildSaveDataTest : public ::testing::Test {
 protected:
-    void SetUp() override { SaveTest::UseTestCipher(); }
-
     [[nodiscard]] GunBuildSaveData Reloaded() const { return Tallowgate::SaveStore(m_Folder.Path()).Get<GunBuildSaveData>(); }
 
+    SaveTest::TestCipher m_Cipher;
     SaveTest::Folder m_Folder;
     SaveTest::ManagedStore m_Managed{m_Folder.Path()};
     SaveManager& m_Store = m_Managed.Store();

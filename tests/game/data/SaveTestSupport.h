@@ -26,6 +26,12 @@ inline void UseTestCipher()
     Tallowgate::SimpleAESEncryption::Configure(TestSettings());
 }
 
+// A fixture member that sets the test cipher when the fixture is built, before the members
+// after it load any record.
+struct TestCipher {
+    TestCipher() { UseTestCipher(); }
+};
+
 inline std::filesystem::path DataFile(const std::string& name)
 {
     return std::filesystem::path(TG_TEST_DATA) / "save" / name;

@@ -59,12 +59,12 @@ class SupplySaveDataBuyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SaveTest::UseTestCipher();
         // The test content's crate-unlock table: levels 2 to 6 at 3, 5, 6, 10 and 12 purchases.
         m_Managed.World().SetContent(std::make_shared<engine::Content>(SaveTest::DataFile("content")));
         m_Managed.World().CreateObject("DataManager").AddComponent<Tallowgate::DataManager>();
     }
 
+    SaveTest::TestCipher m_Cipher;
     SaveTest::Folder m_Folder;
     SaveTest::ManagedStore m_Managed{m_Folder.Path()};
     SaveManager& m_Store = m_Managed.Store();
