@@ -14,8 +14,7 @@
 #include "game/data/SupplySaveData.h"
 
 #include <filesystem>
-#include <memory>
-#include <spdlog/spdlog.h>
+#include <spdlog/spdlog.h>  // Required for: the log lines of loads and saves
 
 namespace Tallowgate {
 

@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <spdlog/spdlog.h>
+#include <spdlog/spdlog.h>  // Required for: the log lines of loads and saves
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -37,19 +37,8 @@ public:
     [[nodiscard]] T& Get()
     {
         Slot<T>& slot = SlotOf<T>();
-        if (!slot.Record && !SimpleAESEncryption::IsConfigured()) {
-            // Without the key every file would look damaged; leave them alone instead.
-            spdlog::error("Save file '{}' not read: the save cipher has no key and IV; starting from the "
-                          "first-launch values", PathOf(T::k_SaveName).string());
-            slot.Record = std::make_unique<T>();
-            slot.ReadWithoutKey = true;
-        }
         if (!slot.Record) {
-            auto loaded = std::make_unique<T>();
-            slot.MainFileGood = Load(T::k_SaveName, [&loaded](std::string_view text) {
-                *loaded = DecodeRecord<T>(text);
-            }) == LoadSource::MainFile;
-            slot.Record = std::move(loaded);
+            LoadSlot(slot);
         }
         return *slot.Record;
     }
@@ -65,7 +54,7 @@ public:
         }
         Slot<T>& slot = SlotOf<T>();
         if (slot.ReadWithoutKey) {
-            spdlog::error("Save file '{}' not written: it could not be read, and first-launch values must not "
+            spdlog::error("Save file '{}' not written: it was never read, and first-launch values must not "
                           "replace the player's progress", PathOf(T::k_SaveName).string());
             return;
         }
@@ -117,6 +106,24 @@ private:
     [[nodiscard]] Slot<T>& SlotOf()
     {
         return std::get<Slot<T>>(m_SaveDatas);
+    }
+
+    template <class T>
+    void LoadSlot(Slot<T>& slot)
+    {
+        slot.Record = std::make_unique<T>();
+        if (!SimpleAESEncryption::IsConfigured()) {
+            // Without the key every file would look damaged; leave them all alone instead.
+            spdlog::error("Save file '{}' not read: the save cipher has no key and IV; starting from the "
+                          "first-launch values", PathOf(T::k_SaveName).string());
+            slot.ReadWithoutKey = true;
+            return;
+        }
+        T& record = *slot.Record;
+        const LoadSource source = Load(T::k_SaveName, [&record](std::string_view text) {
+            record = DecodeRecord<T>(text);
+        });
+        slot.MainFileGood = source == LoadSource::MainFile;
     }
 
     template <class T>

@@ -3,6 +3,7 @@
 
 #include "game/data/SaveFormatError.h"
 
+#include <algorithm>
 #include <memory>
 #include <openssl/evp.h>  // Required for: EVP cipher, EVP_EncodeBlock, EVP_DecodeUpdate/Final
 
