@@ -52,9 +52,7 @@ SaveJsonValue GunBuildSaveData::ToJson() const
     json["CurrentGunId"] = CurrentGunId;
     json["NextGunId"] = NextGunId;
     json["NewUnlockedId"] = NewUnlockedId;
-    json["GunSaveDatas"] = SaveJson::FromDictionary(GunSaveDatas, [](const std::optional<GunSaveData>& gun) {
-        return gun ? gun->ToJson() : SaveJsonValue(nullptr);
-    });
+    json["GunSaveDatas"] = SaveJson::FromDictionary(GunSaveDatas, &SaveJson::FromOptional<GunSaveData>);
     return json;
 }
 
@@ -65,13 +63,7 @@ GunBuildSaveData GunBuildSaveData::FromJson(const SaveJsonValue& json)
     reader.Int("CurrentGunId", data.CurrentGunId);
     reader.Int("NextGunId", data.NextGunId);
     reader.Int("NewUnlockedId", data.NewUnlockedId);
-    reader.Dictionary("GunSaveDatas", data.GunSaveDatas,
-                      [](const SaveJsonValue& value, const std::string& where) -> std::optional<GunSaveData> {
-                          if (value.is_null()) {
-                              return std::nullopt;
-                          }
-                          return GunSaveData::FromJson(value, where);
-                      });
+    reader.Dictionary("GunSaveDatas", data.GunSaveDatas, &SaveJson::ToOptional<GunSaveData>);
     return data;
 }
 

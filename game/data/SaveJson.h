@@ -8,6 +8,7 @@
 #include "game/data/SaveFormatError.h"
 
 #include <nlohmann/json.hpp>  // Required for: ordered_json keeps the members in file order
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,20 @@ public:
             object[std::to_string(key)] = writeValue(*dictionary.Find(key));
         }
         return object;
+    }
+
+    // A nested record that may be null: `null` reads as nothing, an object through R::FromJson.
+    template <class R>
+    [[nodiscard]] static std::optional<R> ToOptional(const SaveJsonValue& value, const std::string& where)
+    {
+        return value.is_null() ? std::nullopt : std::optional<R>(R::FromJson(value, where));
+    }
+
+    // The JSON of a nested record that may be nothing (written as `null`).
+    template <class R>
+    [[nodiscard]] static SaveJsonValue FromOptional(const std::optional<R>& record)
+    {
+        return record ? record->ToJson() : SaveJsonValue(nullptr);
     }
 
     // Parses save JSON text; throws SaveFormatError with the parser's message.

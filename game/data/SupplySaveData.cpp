@@ -76,9 +76,7 @@ SaveJsonValue SupplySaveData::ToJson() const
     json["BuyTimes"] = BuyTimes;
     json["CurrentLevel"] = CurrentLevel;
     json["GridAttachmentItems"] =
-        SaveJson::FromDictionary(GridAttachmentItems, [](const std::optional<AttachmentSaveData>& item) {
-            return item ? item->ToJson() : SaveJsonValue(nullptr);
-        });
+        SaveJson::FromDictionary(GridAttachmentItems, &SaveJson::FromOptional<AttachmentSaveData>);
     return json;
 }
 
@@ -88,13 +86,7 @@ SupplySaveData SupplySaveData::FromJson(const SaveJsonValue& json)
     SupplySaveData data;
     reader.Int("BuyTimes", data.BuyTimes);
     reader.Int("CurrentLevel", data.CurrentLevel);
-    reader.Dictionary("GridAttachmentItems", data.GridAttachmentItems,
-                      [](const SaveJsonValue& value, const std::string& where) -> std::optional<AttachmentSaveData> {
-                          if (value.is_null()) {
-                              return std::nullopt;
-                          }
-                          return AttachmentSaveData::FromJson(value, where);
-                      });
+    reader.Dictionary("GridAttachmentItems", data.GridAttachmentItems, &SaveJson::ToOptional<AttachmentSaveData>);
     return data;
 }
 
