@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(DamagedFiles, SaveStoreRecoveryTest,
                                            DamagedFile{"WrongKey", "PlayerSaveData.wrong-key.json"},
                                            DamagedFile{"CipherOfBadJson", "PlayerSaveData.bad-json.json"},
                                            DamagedFile{"MemberOfTheWrongType", "PlayerSaveData.wrong-type.json"}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& testCase) { return std::string(testCase.param.Name); });
 
 TEST_F(SaveStoreTest, ADamagedBackupIsMovedAsideToo)
 {
