@@ -183,7 +183,9 @@ void TweenSystem::StepRoot(SlotRef ref, float dt)
 // Starts playback: takes the start values (a sequence's steps take theirs when reached).
 void TweenSystem::Begin(Slot& slot)
 {
-    slot.state = slot.parent == k_None ? State::Playing : slot.state;
+    if (slot.parent == k_None) {
+        slot.state = State::Playing;  // a step's state is its sequence's
+    }
     slot.delayLeft = 0.0f;
     if (slot.started) {
         return;

@@ -96,6 +96,23 @@ TEST_F(SequenceTest, AppendedFadesOfAnEntranceFollowEachOther)
     EXPECT_FALSE(entrance.IsPlaying());
 }
 
+TEST_F(SequenceTest, AStartDelayHoldsEveryStepAndTheirStartValues)
+{
+    float value = 0.0f;
+    float startedAt = -1.0f;
+    Sequence sequence = tweens.CreateSequence();
+    sequence.Append(Linear(value, 10.0f, 1.0f, &startedAt)).SetDelay(0.5f);
+    Run(0.25f);
+    value = 4.0f;
+    Run(0.25f);
+    EXPECT_NEAR(startedAt, 0.5f, 1e-4f);
+    Run(0.5f);
+    EXPECT_NEAR(value, 7.0f, 1e-4f) << "the step started from the value it found after the delay";
+    Run(0.5f);
+    EXPECT_EQ(value, 10.0f);
+    EXPECT_FALSE(sequence.IsPlaying());
+}
+
 TEST_F(SequenceTest, ARestartingLoopPutsItsStepsBackToTheirStartValues)
 {
     // The guide ring: scale to 2 over 1.6 s with an alpha fade from 0.3 s to 1.1 s, forever.

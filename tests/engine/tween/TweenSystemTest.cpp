@@ -1,6 +1,7 @@
 #include "TweenTestFixture.h"
 
 #include "engine/scene/SceneObject.h"
+#include "support/HookRecorder.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -424,6 +425,28 @@ TEST_F(TweenTest, ABigFramePassesOverWholeLoopsAndKeepsTheirDirection)
         .SetLoops(-1, LoopType::Yoyo);
     world.Tick(100.025f);  // 1000 loops and a quarter: loop 1000 goes forward
     EXPECT_NEAR(value, 2.5f, 0.05f);
+}
+
+// ---------------------------------------------------------------------------------------
+// Place in the frame
+// ---------------------------------------------------------------------------------------
+
+TEST_F(TweenTest, TweensRunAfterUpdateAndOneMadeInUpdateMovesInThatFrame)
+{
+    auto& gate = world.CreateObject("gate").AddComponent<support::HookRecorder>();
+    float value = 0.0f;
+    gate.onUpdate = [&] {
+        if (world.FrameCount() == 1) {
+            tweens.To([&] { return value; }, [&](float v) { value = v; }, 10.0f, 1.0f).SetEase(Ease::Linear);
+        } else {
+            value = 100.0f;  // the tween writes after this
+        }
+    };
+    world.Tick(0.1f);
+    EXPECT_NEAR(value, 1.0f, 1e-5f);
+    world.Tick(0.1f);
+    EXPECT_NEAR(value, 2.0f, 1e-5f);
+    EXPECT_TRUE(engine::TweenSystem::Current().PlayingCount() == 1);
 }
 
 // ---------------------------------------------------------------------------------------
