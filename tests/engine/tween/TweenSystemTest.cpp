@@ -474,6 +474,29 @@ TEST_F(TweenTest, ATweenOfADestroyedTargetStopsWithoutTouchingItOrFiring)
     EXPECT_EQ(completed, 0);
 }
 
+TEST_F(TweenTest, AComponentsTweensBelongToItsObjectAndStopWhenTheComponentAloneGoes)
+{
+    engine::SceneObject& button = world.CreateObject("button");
+    auto& group = button.AddComponent<support::HookRecorder>();  // stands in for a canvas group
+    int writes = 0;
+    const auto fade = [&] {
+        return tweens.Fade(TweenTarget::Of(group), [] { return 0.0f; }, [&](float) { ++writes; }, 1.0f, 1.0f);
+    };
+    fade();
+    EXPECT_EQ(tweens.PlayingCount(TweenTarget::Of(button)), 1);
+    EXPECT_EQ(tweens.Kill(TweenTarget::Of(button)), 1) << "killing the object's tweens finds the fade";
+
+    const Tween second = fade();
+    world.Tick(k_Dt);
+    world.Destroy(group);
+    world.Tick(k_Dt);  // freed at the end of this frame
+    const int writesBefore = writes;
+    Run(0.5f);
+    EXPECT_FALSE(second.IsPlaying());
+    EXPECT_EQ(writes, writesBefore);
+    EXPECT_NE(engine::Object::Resolve(button.Id()), nullptr);
+}
+
 // ---------------------------------------------------------------------------------------
 // Handles, the pool and callbacks
 // ---------------------------------------------------------------------------------------
