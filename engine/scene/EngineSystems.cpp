@@ -1,13 +1,27 @@
 #include "engine/scene/EngineSystems.h"
 
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenSystem.h"
 
 namespace engine {
 
+namespace {
+// Component types of the engine itself, so templates can name them.
+void RegisterEngineComponents()
+{
+    static const bool s_Registered = [] {
+        PhysicsSystem::RegisterComponents();
+        return true;
+    }();
+    (void)s_Registered;
+}
+}  // namespace
+
 void InstallEngineSystems(World& world)
 {
-    (void)world;  // systems are added here as the modules land
+    RegisterEngineComponents();
+    PhysicsSystem::Install(world);
     world.AddSystem(FramePhase::Tweens, std::make_unique<TweenSystem>());
 }
 
