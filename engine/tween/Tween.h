@@ -83,7 +83,10 @@ protected:
 // together, tweens inserted at a time, pauses and callbacks. Steps take their start values
 // when the timeline reaches them. Steps are added before the sequence starts (the next
 // frame of the tween system); a step tween belongs to the sequence from then on, and only
-// the sequence can be killed or completed.
+// the sequence can be killed or completed. A step's own completion callback runs each time
+// the timeline passes its end going forward; callback steps run whenever the timeline
+// passes them, also going back in a yoyo loop. Whole loops that one frame passes over are
+// skipped, callbacks included.
 class Sequence : public Tween {
 public:
     Sequence() = default;

@@ -12,6 +12,15 @@
 // - A tween whose target object was destroyed stops without touching it and fires nothing.
 // - Slots are pooled: once the pool has grown to the peak number of tweens, starting and
 //   finishing tweens allocates nothing.
+//
+// In use (a component's GetWorld() gives the world):
+//   auto& tweens = engine::TweenSystem::Of(GetWorld());
+//   tweens.Kill(engine::TweenTarget::Of(model), true);                  // complete running ones
+//   tweens.PunchPosition(model, {0, 0, -0.2f}, 0.15f, 1, 1.0f);
+//   m_Sequence = tweens.CreateSequence(engine::TweenTarget::Of(GetObject()));
+//   m_Sequence.Append(tweens.Scale(shine, 1.0f, 0.5f).SetEase(engine::Ease::OutBack))
+//       .Append(tweens.Fade(engine::TweenTarget::Of(group), get, set, 1.0f, 0.5f))
+//       .OnComplete([this] { OnEntranceDone(); });
 #pragma once
 
 #include "engine/scene/FrameSystem.h"
