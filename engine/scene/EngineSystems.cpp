@@ -2,6 +2,7 @@
 
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/World.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ void InstallEngineSystems(World& world)
 {
     RegisterEngineComponents();
     PhysicsSystem::Install(world);
+    world.AddSystem(FramePhase::Tweens, std::make_unique<TweenSystem>());
 }
 
 }  // namespace engine
