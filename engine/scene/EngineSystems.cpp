@@ -1,6 +1,7 @@
 #include "engine/scene/EngineSystems.h"
 
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderScene.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenSystem.h"
 
@@ -12,6 +13,7 @@ void RegisterEngineComponents()
 {
     static const bool s_Registered = [] {
         PhysicsSystem::RegisterComponents();
+        RenderScene::RegisterComponents();
         return true;
     }();
     (void)s_Registered;
