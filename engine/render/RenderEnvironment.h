@@ -1,0 +1,20 @@
+// The light and background of a scene: one directional light with ambient so that shapes
+// read clearly, a sky gradient behind everything and fog that fades distant track into it.
+#pragma once
+
+#include <glm/glm.hpp>  // Required for: colours and directions
+
+namespace engine {
+
+struct RenderEnvironment {
+    glm::vec3 LightDirection{-0.35f, -0.8f, 0.45f};  // the way the light travels (normalised when drawn)
+    glm::vec3 LightColor{0.75f, 0.73f, 0.7f};
+    glm::vec3 AmbientColor{0.42f, 0.44f, 0.5f};
+    glm::vec3 SkyTopColor{0.36f, 0.6f, 0.92f};
+    glm::vec3 SkyHorizonColor{0.82f, 0.9f, 0.98f};   // also the fog colour
+    bool FogEnabled = true;
+    float FogStart = 60.0f;  // distance from the camera where fog begins
+    float FogEnd = 160.0f;   // distance where only fog is left
+};
+
+}  // namespace engine
