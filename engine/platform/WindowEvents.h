@@ -3,6 +3,8 @@
 // WindowEventQueue turns SDL events into it, so the translation is testable without a window.
 #pragma once
 
+#include "engine/input/PointerEvent.h"  // one pointer event type for the window, input and UI
+
 #include <SDL.h>        // Required for: SDL_Event, SDL_FingerID
 #include <glm/glm.hpp>  // Required for: pointer positions and sizes
 
@@ -10,12 +12,6 @@
 #include <vector>
 
 namespace engine {
-
-struct PointerEvent {
-    enum class Kind { Down, Up, Move };
-    Kind Type = Kind::Move;
-    glm::vec2 Position{0.0f};  // pixels of the window, y down from the top
-};
 
 struct WindowEvents {
     bool Quit = false;
