@@ -11,11 +11,10 @@ namespace engine::ui {
 
 void UiPointerRouter::Route(World& world, Pointer& pointer, const Screen&)
 {
-    m_HitsStale = true;
-    World* const current = &world;
+    m_HitsStale = true;  // the UI may have changed since the last frame
     for (const PointerEvent& event : pointer.FrameEvents()) {
         if (m_HitsStale) {
-            CollectHits(*current);
+            CollectHits(world);
         }
         if (event.Type == PointerEvent::Kind::Down) {
             PressAt(event, pointer);

@@ -67,6 +67,35 @@ TEST_F(UiPointerRouterTest, TapOnAButtonClicksItAndKeepsTheGameOut)
     EXPECT_FALSE(pointer().IsCapturedByUi()) << "the next frame is free again";
 }
 
+// A game component that reads the pointer in its Update, as the runner's input does.
+class GameInput : public engine::Component {
+public:
+    void Update() override
+    {
+        const auto& pointer = engine::PointerInput::Of(GetWorld())->GetPointer();
+        if (pointer.PressedThisFrame()) {
+            pressesForTheGame += pointer.IsCapturedByUi() ? 0 : 1;
+            clicksSeenFirst = clicks;
+        }
+    }
+    int pressesForTheGame = 0;
+    int clicks = 0;
+    int clicksSeenFirst = -1;
+};
+
+TEST_F(UiPointerRouterTest, TheUiSeesThePressBeforeTheGameDoes)
+{
+    auto& game = world.CreateObject("Runner").AddComponent<GameInput>();
+    play->OnClick().AddListener([&game] { ++game.clicks; });
+    Frame();  // the game component starts
+
+    Tap(k_OnPlay);
+    EXPECT_EQ(game.clicksSeenFirst, 1) << "the click ran before the game's Update of the same frame";
+    EXPECT_EQ(game.pressesForTheGame, 0) << "the game is told the press was the UI's";
+    Tap(k_OffPlay);
+    EXPECT_EQ(game.pressesForTheGame, 1) << "a press beside the button is the game's";
+}
+
 TEST_F(UiPointerRouterTest, ClickOnlyWhenPressedAndReleasedOnTheSameButton)
 {
     struct Case {
