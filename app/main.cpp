@@ -1,8 +1,77 @@
+// tallowgate: the game. With no arguments it opens a window and plays; --headless runs the
+// same game without video at a fixed 1/60 s step (tests, soaks, benchmarks).
 #include "engine/core/Log.h"
+#include "game/core/ContentCheck.h"
+#include "game/core/GameSession.h"
 
-int main()
+#include <CLI/CLI.hpp>  // Required for: the command line
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr float k_FixedStep = 1.0f / 60.0f;
+
+struct Options {
+    bool headless = false;
+    int frames = -1;  // -1: until the window is closed
+    std::uint32_t seed = 1;
+    std::string dataDir;
+    std::string assets;
+    std::string screenshot;
+    int atFrame = -1;
+    bool checkContent = false;
+};
+
+// Prints every content problem; exit code 0 when there is none.
+int RunContentCheck(const std::string& assets)
 {
-    engine::InitLog();
-    spdlog::info("Tallowgate");
+    const std::filesystem::path folder =
+        assets.empty() ? Tallowgate::GameSession::DefaultAssetsFolder() : std::filesystem::path(assets);
+    const std::vector<std::string> problems = Tallowgate::CheckContent(folder);
+    for (const std::string& problem : problems) {
+        std::printf("%s\n", problem.c_str());
+    }
+    std::printf("%s: %zu problem%s\n", folder.string().c_str(), problems.size(), problems.size() == 1 ? "" : "s");
+    return problems.empty() ? 0 : 1;
+}
+
+int RunHeadless(Tallowgate::GameSession& session, const Options& options)
+{
+    const int frames = options.frames < 0 ? 600 : options.frames;
+    for (int i = 0; i < frames; ++i) {
+        session.Frame(k_FixedStep);
+    }
+    spdlog::info("Ran {} frames headless", frames);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"Tallowgate: a one-finger shooting game"};
+    Options options;
+    app.add_flag("--headless", options.headless, "Run without a window at a fixed 1/60 s step");
+    app.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", options.seed, "Seed of the random source");
+    app.add_option("--data-dir", options.dataDir, "Folder for save files (default: the platform's data folder)");
+    app.add_option("--assets", options.assets, "Content folder laid out like assets/")->check(CLI::ExistingDirectory);
+    app.add_option("--screenshot", options.screenshot, "Write the window to this PNG after the last frame");
+    app.add_option("--at-frame", options.atFrame, "With --screenshot: after frame N instead")->check(CLI::PositiveNumber);
+    app.add_flag("--check-content", options.checkContent, "Load every table, template and scene and report problems");
+    CLI11_PARSE(app, argc, argv);
+
+    engine::InitLog();
+    if (options.checkContent) {
+        return RunContentCheck(options.assets);
+    }
+    Tallowgate::GameSession session({options.assets, options.dataDir, options.seed});
+    if (!session.Boot()) {
+        return 1;
+    }
+    return RunHeadless(session, options);
 }

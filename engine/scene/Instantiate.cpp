@@ -84,8 +84,20 @@ private:
         LoadContext inner;
         inner.file = tpl->file;
         inner.content = m_Content;
-        SceneObject& object = Build(tpl->root, inner, parent, depth + 1, active);
-        FixReferences(inner);
+        SceneObject* built = nullptr;
+        try {
+            built = &Build(tpl->root, inner, parent, depth + 1, active);
+            FixReferences(inner);
+        } catch (...) {
+            if (!ctx.root && inner.root) {
+                m_World.DestroyImmediate(*inner.root);  // nothing of the outer file holds it yet
+            }
+            throw;
+        }
+        SceneObject& object = *built;
+        if (!ctx.root) {
+            ctx.root = &object;  // a file whose root is a placed template
+        }
         if (node.contains("name")) {
             object.SetName(ReadString(node, "name", ctx, object.Name()));
         }
@@ -222,10 +234,11 @@ private:
 
 // Builds a file's root node, fixes its references and switches it on under `parent`.
 SceneObject& BuildRoot(World& world, const Json& node, const Content* content, const std::string& file,
-                       SceneObject* parent)
+                       const std::string& where, SceneObject* parent)
 {
     LoadContext ctx;
     ctx.file = file;
+    ctx.path = where;
     ctx.content = content;
     Builder builder(world, content);
     bool active = true;
@@ -236,8 +249,6 @@ SceneObject& BuildRoot(World& world, const Json& node, const Content* content, c
     } catch (...) {
         if (ctx.root) {
             world.DestroyImmediate(*ctx.root);
-        } else if (root) {
-            world.DestroyImmediate(*root);
         }
         throw;
     }
@@ -289,7 +300,7 @@ void CopyTree(World& world, SceneObject& source, SceneObject* parent, CloneConte
 
 SceneObject& Instantiate(World& world, const Template& tpl, SceneObject* parent)
 {
-    return BuildRoot(world, tpl.root, world.HasContent() ? &world.GetContent() : nullptr, tpl.file, parent);
+    return BuildRoot(world, tpl.root, world.HasContent() ? &world.GetContent() : nullptr, tpl.file, "", parent);
 }
 
 SceneObject& Instantiate(World& world, std::string_view templateName, SceneObject* parent)
@@ -298,9 +309,28 @@ SceneObject& Instantiate(World& world, std::string_view templateName, SceneObjec
 }
 
 SceneObject& InstantiateNode(World& world, const Json& node, const Content* content, const std::string& file,
-                             SceneObject* parent)
+                             const std::string& where, SceneObject* parent)
 {
-    return BuildRoot(world, node, content, file, parent);
+    return BuildRoot(world, node, content, file, where, parent);
+}
+
+void ValidateTemplate(World& world, const Template& tpl)
+{
+    LoadContext ctx;
+    ctx.file = tpl.file;
+    ctx.content = world.HasContent() ? &world.GetContent() : nullptr;
+    Builder builder(world, ctx.content);
+    bool active = true;
+    try {
+        builder.Build(tpl.root, ctx, nullptr, 0, active);
+        Builder::FixReferences(ctx);
+    } catch (...) {
+        if (ctx.root) {
+            world.DestroyImmediate(*ctx.root);
+        }
+        throw;
+    }
+    world.DestroyImmediate(*ctx.root);  // never switched on: no hook has run
 }
 
 SceneObject& Clone(World& world, SceneObject& source, SceneObject* parent)

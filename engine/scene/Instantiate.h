@@ -29,9 +29,12 @@ class World;
 SceneObject& Instantiate(World& world, const Template& tpl, SceneObject* parent = nullptr);
 // The same for the template of that name in the world's content.
 SceneObject& Instantiate(World& world, std::string_view templateName, SceneObject* parent = nullptr);
-// A node read from `file` (scene files build each root this way).
+// A node read from `file` at JSON path `where` (scene files build each root this way).
 SceneObject& InstantiateNode(World& world, const Json& node, const Content* content, const std::string& file,
-                             SceneObject* parent = nullptr);
+                             const std::string& where = "", SceneObject* parent = nullptr);
+// Builds `tpl` without running any hook and frees it again: throws the ContentError an
+// instantiation would throw (the content check uses this).
+void ValidateTemplate(World& world, const Template& tpl);
 // A copy of a live object with its whole hierarchy and every declared field; references
 // into the copied hierarchy point at the copy, others stay as they were. Throws a
 // ContentError when a component's type is not registered (it could not be copied).

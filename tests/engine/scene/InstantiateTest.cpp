@@ -65,6 +65,7 @@ TEST_F(InstantiateTest, BadContentNamesTheFileAndThePlaceAndLeavesNothing)
         {"BadNested", "templates/test/BadNested.json: /children/0: unknown template \"NoSuchTemplate\""},
         {"BadValue", "templates/test/BadValue.json: /components/0/m_Speed: expected a number, found \"fast\""},
         {"Loop", "too deeply"},
+        {"BadPlacedRoot", "templates/test/BadField.json: /components/0: unknown field \"m_Nope\""},
     };
     const std::size_t before = engine::Object::LiveCount();
     for (const Case& c : cases) {
@@ -77,6 +78,14 @@ TEST_F(InstantiateTest, BadContentNamesTheFileAndThePlaceAndLeavesNothing)
         EXPECT_EQ(engine::Object::LiveCount(), before) << c.name << " left objects behind";
     }
     EXPECT_THROW((void)engine::Instantiate(world, "NotThere"), engine::ContentError);
+    for (const Case& c : cases) {
+        EXPECT_THROW(engine::ValidateTemplate(world, world.GetContent().GetTemplate(c.name)), engine::ContentError);
+    }
+    EXPECT_EQ(engine::Object::LiveCount(), before);
+    support::HookRecorder::Journal().clear();
+    engine::ValidateTemplate(world, world.GetContent().GetTemplate("Gun"));
+    EXPECT_TRUE(support::HookRecorder::Journal().empty()) << "validation runs no hook";
+    EXPECT_EQ(engine::Object::LiveCount(), before);
 }
 
 TEST_F(InstantiateTest, CloneCopiesFieldsAndRemapsInnerReferences)

@@ -1,0 +1,58 @@
+#include "engine/platform/Haptics.h"
+
+#include <SDL.h>  // Required for: SDL_Haptic* rumble functions
+#include <spdlog/spdlog.h>
+
+namespace engine {
+
+Haptics& Haptics::Instance()
+{
+    static Haptics haptics;
+    return haptics;
+}
+
+Haptics::~Haptics()
+{
+    Shutdown();
+}
+
+void Haptics::Initialize()
+{
+    if (m_Initialized) {
+        return;
+    }
+    m_Initialized = true;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        spdlog::info("Haptics: no window, no haptic feedback");
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0 || SDL_NumHaptics() < 1) {
+        spdlog::info("Haptics: no haptic device");
+        return;
+    }
+    m_Device = SDL_HapticOpen(0);
+    if (m_Device && SDL_HapticRumbleInit(m_Device) != 0) {
+        SDL_HapticClose(m_Device);
+        m_Device = nullptr;
+    }
+    spdlog::info("Haptics: {}", m_Device ? "device ready" : "device without rumble");
+}
+
+bool Haptics::Pulse(std::uint64_t frame, float seconds, float strength)
+{
+    if (!m_Device || frame == m_LastPulseFrame) {
+        return false;
+    }
+    m_LastPulseFrame = frame;
+    return SDL_HapticRumblePlay(m_Device, strength, static_cast<Uint32>(seconds * 1000.0f)) == 0;
+}
+
+void Haptics::Shutdown()
+{
+    if (m_Device) {
+        SDL_HapticClose(m_Device);
+        m_Device = nullptr;
+    }
+}
+
+}  // namespace engine

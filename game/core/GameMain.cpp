@@ -1,0 +1,210 @@
+#include "game/core/GameMain.h"
+
+#include "engine/platform/Haptics.h"
+#include "engine/platform/HarborlightSdk.h"
+#include "engine/scene/Instantiate.h"
+
+#include <spdlog/spdlog.h>
+
+namespace Tallowgate {
+
+namespace {
+constexpr int k_TargetFrameRate = 60;
+}  // namespace
+
+GameMain::GameMain() : m_StateMachine("GameMain", {"Init", "Loading", "GunBuild", "SetUpRunner", "RunnerStart", "GameOver"})
+{
+    m_StateMachine.Bind("Init_Enter", [this] { Init_Enter(); });
+    m_StateMachine.Bind("Loading_Enter", [this] { Loading_Enter(); });
+    m_StateMachine.Bind("GunBuild_Enter", [this] { GunBuild_Enter(); });
+    m_StateMachine.Bind("SetUpRunner_Enter", [this] { SetUpRunner_Enter(); });
+}
+
+// ---------------------------------------------------------------------------------------
+// Life cycle
+// ---------------------------------------------------------------------------------------
+
+void GameMain::AwakeInstance()
+{
+    GetWorld().SetTargetFrameRate(k_TargetFrameRate);
+    engine::Haptics::Instance().Initialize();
+    auto& sdk = engine::HarborlightSdk::Instance();
+    sdk.AddReadyListener([self = engine::Ref<GameMain>(this)] {
+        if (GameMain* game = self.Get()) {
+            game->OnHarborlightReady();
+        }
+    });
+    sdk.Initialize(GetWorld());
+}
+
+void GameMain::OnEnable()
+{
+    auto& bus = EventManager::Instance();
+    bus.Subscribe<StartRunEvent>(this);
+    bus.Subscribe<GameOverEvent>(this);
+    bus.Subscribe<GameOverUnlockEvent>(this);
+    bus.Subscribe<NextLevelEvent>(this);
+}
+
+void GameMain::OnDisable()
+{
+    auto& bus = EventManager::Instance();
+    bus.Unsubscribe<StartRunEvent>(this);
+    bus.Unsubscribe<GameOverEvent>(this);
+    bus.Unsubscribe<GameOverUnlockEvent>(this);
+    bus.Unsubscribe<NextLevelEvent>(this);
+}
+
+void GameMain::Update()
+{
+    m_StateMachine.Update();
+}
+
+void GameMain::OnHarborlightReady()
+{
+    if (m_Started) {
+        spdlog::info("GameMain: the SDK reported ready again; the game is already running");
+        return;
+    }
+    m_Started = true;
+    m_StateMachine.ChangeState(States::Init);
+}
+
+// ---------------------------------------------------------------------------------------
+// States
+// ---------------------------------------------------------------------------------------
+
+void GameMain::Init_Enter()
+{
+    Initialize();
+    m_StateMachine.ChangeState(States::Loading);
+}
+
+void GameMain::Loading_Enter()
+{
+    m_StateMachine.ChangeState(States::GunBuild);
+}
+
+void GameMain::GunBuild_Enter()
+{
+    LoadGunBuild();
+}
+
+void GameMain::SetUpRunner_Enter()
+{
+    LoadRunnerLevel();
+}
+
+void GameMain::Initialize()
+{
+    InstantiateSet(m_PreloadedAssets, nullptr, "preloaded");
+}
+
+void GameMain::InstantiateSet(const std::vector<engine::TemplateRef>& templates,
+                              std::vector<engine::Ref<engine::SceneObject>>* keep, const char* setName)
+{
+    for (const engine::TemplateRef& tpl : templates) {
+        if (!tpl) {
+            spdlog::warn("GameMain: an empty template slot in the {} set", setName);
+            continue;
+        }
+        try {
+            engine::SceneObject& instance = engine::Instantiate(GetWorld(), *tpl);
+            if (keep) {
+                keep->emplace_back(instance);
+            }
+        } catch (const engine::ContentError& e) {
+            spdlog::error("GameMain: the {} set's \"{}\" could not be built: {}", setName, tpl->name, e.what());
+        }
+    }
+    spdlog::info("GameMain: {} set instantiated ({} templates)", setName, templates.size());
+}
+
+void GameMain::LoadGunBuild()
+{
+    m_GunBuildManagers.clear();
+    InstantiateSet(m_GunBuildManagerTemplates, &m_GunBuildManagers, "workshop");
+}
+
+void GameMain::UnloadGunBuild()
+{
+    for (const auto& manager : m_GunBuildManagers) {
+        if (engine::SceneObject* object = manager.Get()) {
+            GetWorld().Destroy(*object);
+        }
+    }
+    m_GunBuildManagers.clear();
+}
+
+void GameMain::LoadRunnerLevel()
+{
+    m_RunnerManagers.clear();
+    InstantiateSet(m_RunnerManagerTemplates, &m_RunnerManagers, "runner");
+    UnloadGunBuild();
+}
+
+void GameMain::UnloadRunnerLevel()
+{
+    for (const auto& manager : m_RunnerManagers) {
+        if (engine::SceneObject* object = manager.Get()) {
+            GetWorld().Destroy(*object);
+        }
+    }
+    m_RunnerManagers.clear();
+}
+
+void GameMain::UnlockWeapon(int gunId)
+{
+    (void)gunId;
+}
+
+void GameMain::GameOver()
+{
+    m_StateMachine.ChangeState(States::GameOver);
+}
+
+// ---------------------------------------------------------------------------------------
+// Events: each acts only in the state its transition leaves from
+// ---------------------------------------------------------------------------------------
+
+bool GameMain::AcceptsIn(States from, const char* eventName) const
+{
+    if (m_StateMachine.IsIn(from)) {
+        return true;
+    }
+    const auto current = m_StateMachine.Current();
+    spdlog::info("GameMain: {} ignored in state {}", eventName,
+                 current ? m_StateMachine.Name(*current) : std::string_view("(none)"));
+    return false;
+}
+
+void GameMain::OnEvent(StartRunEvent)
+{
+    if (AcceptsIn(States::GunBuild, "StartRunEvent")) {
+        m_StateMachine.ChangeState(States::SetUpRunner);
+    }
+}
+
+void GameMain::OnEvent(GameOverEvent)
+{
+    if (AcceptsIn(States::SetUpRunner, "GameOverEvent")) {
+        GameOver();
+    }
+}
+
+void GameMain::OnEvent(GameOverUnlockEvent eventInstance)
+{
+    if (AcceptsIn(States::SetUpRunner, "GameOverUnlockEvent")) {
+        UnlockWeapon(eventInstance.UnlockGunId);
+    }
+}
+
+void GameMain::OnEvent(NextLevelEvent)
+{
+    if (AcceptsIn(States::GameOver, "NextLevelEvent")) {
+        UnloadRunnerLevel();
+        m_StateMachine.ChangeState(States::GunBuild);
+    }
+}
+
+}  // namespace Tallowgate

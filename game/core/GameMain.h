@@ -1,0 +1,85 @@
+// The spine of the game: the top-level state machine. It starts the game when the publisher
+// SDK is ready, builds the preloaded manager set once, and swaps the workshop set and the
+// runner set in and out as the player goes between the workshop and the run.
+#pragma once
+
+#include "engine/scene/FieldList.h"
+#include "engine/time/StateMachine.h"
+#include "game/core/EventManager.h"
+#include "game/core/Events.h"
+#include "game/core/Singleton.h"
+
+#include <vector>
+
+namespace Tallowgate {
+
+enum class States : std::int32_t {
+    Init = 0,
+    Loading = 1,
+    GunBuild = 2,
+    SetUpRunner = 3,
+    RunnerStart = 4,  // declared for the run's start; no transition enters it
+    GameOver = 5,
+};
+
+class GameMain final : public Singleton<GameMain>,
+                       public IEventListener<StartRunEvent>,
+                       public IEventListener<GameOverEvent>,
+                       public IEventListener<GameOverUnlockEvent>,
+                       public IEventListener<NextLevelEvent> {
+public:
+    static void DeclareFields(engine::FieldList<GameMain>& f)
+    {
+        f.Add("m_PreloadedAssets", &GameMain::m_PreloadedAssets)
+            .Add("m_GunBuildManagerTemplates", &GameMain::m_GunBuildManagerTemplates)
+            .Add("m_RunnerManagerTemplates", &GameMain::m_RunnerManagerTemplates);
+    }
+
+    GameMain();
+
+    // The publisher SDK's ready callback: walks Init -> Loading -> GunBuild, once.
+    void OnHarborlightReady();
+
+    void OnEvent(StartRunEvent eventInstance) override;
+    void OnEvent(GameOverEvent eventInstance) override;
+    void OnEvent(GameOverUnlockEvent eventInstance) override;
+    void OnEvent(NextLevelEvent eventInstance) override;
+
+    [[nodiscard]] std::optional<States> CurrentState() const { return m_StateMachine.Current(); }
+    [[nodiscard]] const std::vector<engine::Ref<engine::SceneObject>>& GunBuildManagers() const { return m_GunBuildManagers; }
+    [[nodiscard]] const std::vector<engine::Ref<engine::SceneObject>>& RunnerManagers() const { return m_RunnerManagers; }
+
+    void Initialize();
+    void LoadGunBuild();
+    void UnloadGunBuild();
+    void LoadRunnerLevel();
+    void UnloadRunnerLevel();
+    void UnlockWeapon(int gunId);
+    void GameOver();
+
+protected:
+    void AwakeInstance() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void Init_Enter();
+    void Loading_Enter();
+    void GunBuild_Enter();
+    void SetUpRunner_Enter();
+    // Whether an event that leaves `from` may act now; logs the ignored ones.
+    [[nodiscard]] bool AcceptsIn(States from, const char* eventName) const;
+    void InstantiateSet(const std::vector<engine::TemplateRef>& templates,
+                        std::vector<engine::Ref<engine::SceneObject>>* keep, const char* setName);
+
+    std::vector<engine::TemplateRef> m_PreloadedAssets;
+    std::vector<engine::TemplateRef> m_GunBuildManagerTemplates;
+    std::vector<engine::TemplateRef> m_RunnerManagerTemplates;
+    std::vector<engine::Ref<engine::SceneObject>> m_GunBuildManagers;
+    std::vector<engine::Ref<engine::SceneObject>> m_RunnerManagers;
+    engine::StateMachine<States, 6> m_StateMachine;
+    bool m_Started = false;  // the SDK's ready call has started the game
+};
+
+}  // namespace Tallowgate

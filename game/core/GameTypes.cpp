@@ -1,0 +1,41 @@
+#include "game/core/GameTypes.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/core/Constant.h"
+#include "game/core/GameMain.h"
+#include "game/data/DataManager.h"
+
+namespace Tallowgate {
+
+namespace {
+constexpr int k_PlayerLayer = 8;
+constexpr int k_AttachmentItemLayer = 9;
+constexpr int k_MergePlatformLayer = 10;
+
+void DefineLayers()
+{
+    engine::Layers::Define(k_PlayerLayer, Constant::Layer::PlayerLayerName);
+    engine::Layers::Define(k_AttachmentItemLayer, Constant::Layer::AttachmentItemLayerName);
+    engine::Layers::Define(k_MergePlatformLayer, Constant::Layer::MergePlatformLayerName);
+}
+
+void RegisterCoreComponents(engine::ComponentRegistry& registry)
+{
+    registry.Register<GameMain>("GameMain");
+}
+
+void RegisterDataComponents(engine::ComponentRegistry& registry)
+{
+    registry.Register<DataManager>("DataManager");
+}
+}  // namespace
+
+void RegisterGameTypes()
+{
+    DefineLayers();
+    auto& registry = engine::ComponentRegistry::Instance();
+    RegisterCoreComponents(registry);
+    RegisterDataComponents(registry);
+}
+
+}  // namespace Tallowgate

@@ -1,0 +1,96 @@
+#include "game/data/DataManager.h"
+
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/World.h"
+
+#include <spdlog/spdlog.h>
+
+#include <string>
+
+namespace Tallowgate {
+
+namespace {
+constexpr std::string_view k_PreviewSuffix = "_Preview";
+}
+
+void DataManager::Awake()
+{
+    // One whose destruction is already asked for no longer counts as the instance.
+    DataManager* existing = s_Instance.GetLive();
+    if (existing != nullptr && existing != this) {
+        GetWorld().Destroy(GetObject());
+        return;
+    }
+    s_Instance = this;
+    Initialize();
+}
+
+void DataManager::Initialize()
+{
+    LoadGunDatas();
+    LoadCrateDatas();
+    LoadCratesUnlockDatas();
+    LoadBonusObstacleDatas();
+}
+
+void DataManager::LoadGunDatas()
+{
+    Load(GameDataTables::Table::Guns);
+}
+
+void DataManager::LoadCrateDatas()
+{
+    Load(GameDataTables::Table::Crates);
+}
+
+void DataManager::LoadCratesUnlockDatas()
+{
+    Load(GameDataTables::Table::CratesUnlock);
+}
+
+void DataManager::LoadBonusObstacleDatas()
+{
+    Load(GameDataTables::Table::BonusObstacle);
+}
+
+void DataManager::Load(GameDataTables::Table table)
+{
+    if (!GetWorld().HasContent()) {
+        spdlog::error("DataManager: no content folder to read {} from; the table stays empty",
+                      GameDataTables::ResourceOf(table));
+        return;
+    }
+    for (const CsvProblem& problem : m_Tables.LoadTable(table, GetWorld().GetContent().Root())) {
+        // The reader has already logged its warnings; only what emptied the table is added.
+        if (problem.EndedLoad) {
+            spdlog::error("DataManager: the table stays empty: {}", problem.ToString());
+        }
+    }
+}
+
+engine::SceneObject* DataManager::InstantiateGunPreview(int id)
+{
+    const std::optional<GunData> gun = FindGunData(id);
+    if (!gun || !m_GunsConfig) {
+        return nullptr;
+    }
+    const engine::Template* preview = m_GunsConfig->GetGunPreviewTemplate(gun->Name + std::string(k_PreviewSuffix));
+    return preview != nullptr ? &engine::Instantiate(GetWorld(), *preview) : nullptr;
+}
+
+std::optional<CrateData> DataManager::FindCrateData(int level) const
+{
+    return m_Tables.FindCrateData(level, m_CratesConfig ? m_CratesConfig->TotalCount() : 0);
+}
+
+engine::SceneObject* DataManager::InstantiateCrate(int level)
+{
+    const std::optional<CrateData> crate = FindCrateData(level);
+    if (!crate || !m_CratesConfig) {
+        return nullptr;
+    }
+    const engine::Template* tpl = m_CratesConfig->GetTemplate(crate->Name);
+    return tpl != nullptr ? &engine::Instantiate(GetWorld(), *tpl) : nullptr;
+}
+
+}  // namespace Tallowgate

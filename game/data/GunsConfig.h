@@ -1,0 +1,33 @@
+// The gun configuration asset: the object templates of the guns and of their prize
+// previews, found by the names the gun table gives.
+#pragma once
+
+#include "engine/scene/FieldList.h"
+
+#include <string_view>
+#include <vector>
+
+namespace Tallowgate {
+
+class GunsConfig {
+public:
+    static constexpr std::string_view k_TypeName = "GunsConfig";
+
+    static void DeclareFields(engine::FieldList<GunsConfig>& f)
+    {
+        f.Add("m_Templates", &GunsConfig::m_Templates).Add("m_GunPreviewTemplates", &GunsConfig::m_GunPreviewTemplates);
+    }
+
+    // The first gun template named exactly `name` (case and spaces count), or null.
+    [[nodiscard]] const engine::Template* GetTemplate(std::string_view name) const;
+    // The first preview template named exactly `name`, or null.
+    [[nodiscard]] const engine::Template* GetGunPreviewTemplate(std::string_view name) const;
+    // The number of gun templates.
+    [[nodiscard]] int TotalCount() const { return static_cast<int>(m_Templates.size()); }
+
+private:
+    std::vector<engine::TemplateRef> m_Templates;
+    std::vector<engine::TemplateRef> m_GunPreviewTemplates;
+};
+
+}  // namespace Tallowgate

@@ -1,0 +1,44 @@
+#include "game/core/ContentCheck.h"
+
+#include "game/core/GameSession.h"
+#include "support/HookRecorder.h"
+#include "support/RunApp.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+TEST(ContentCheck, TheShippedContentIsClean)
+{
+    const auto problems = Tallowgate::CheckContent(Tallowgate::GameSession::DefaultAssetsFolder());
+    for (const auto& p : problems) {
+        ADD_FAILURE() << p;
+    }
+}
+
+TEST(ContentCheck, ListsEveryBadTemplateWithFileAndPlace)
+{
+    support::RegisterTestComponents();
+    const auto problems = Tallowgate::CheckContent(TG_TEST_DATA "/content");
+    const auto has = [&](const std::string& text) {
+        return std::any_of(problems.begin(), problems.end(), [&](const std::string& p) { return p.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("templates/test/BadType.json: /children/0/components/0: unknown component type \"NoSuchComponent\""));
+    EXPECT_TRUE(has("templates/test/BadPath.json"));
+    EXPECT_TRUE(has("templates/test/Loop.json"));
+    EXPECT_TRUE(has("GameData/Guns.csv")) << "the fixture folder has no tables";
+    EXPECT_FALSE(has("templates/test/Gun.json")) << "a good template is not listed";
+}
+
+TEST(ContentCheck, TheCommandExitsNonZeroOnProblems)
+{
+    const support::AppResult good = support::RunApp({"--check-content"});
+    EXPECT_EQ(good.exitCode, 0) << good.output;
+    const support::AppResult bad = support::RunApp({"--check-content", "--assets", TG_TEST_DATA "/csv/faulty"});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.output.find("GameData/BonusObstacleConfig.csv: line 3, column Value"), std::string::npos) << bad.output;
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include "game/data/DataManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/World.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Tallowgate::DataManager;
+
+class DataManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::ComponentRegistry::Instance().Register<DataManager>("DataManager");
+        world.SetContent(std::make_shared<engine::Content>(TG_TEST_DATA "/csv/content"));
+    }
+
+    DataManager& Create(const char* templateName = "DataManager")
+    {
+        return *engine::Instantiate(world, templateName).GetComponent<DataManager>();
+    }
+
+    engine::LogCapture log;
+    engine::World world;
+};
+
+TEST_F(DataManagerTest, LoadsEveryTableWhenCreatedAndLeavesABadOneEmpty)
+{
+    DataManager& data = Create();
+    EXPECT_EQ(DataManager::Instance(), &data);
+    EXPECT_EQ(data.AllGunIds(), (std::vector<int>{1, 2}));
+    ASSERT_TRUE(data.FindGunData(2).has_value());
+    EXPECT_EQ(data.FindGunData(2)->Name, "Uzi");
+    EXPECT_EQ(data.CrateUnlockRequireCount(3), 12);
+    EXPECT_EQ(data.CrateUnlockRequireCount(4), 5);
+    // The bonus table has a bad cell: it is empty, the error names file, line, column and type.
+    EXPECT_FALSE(data.GetBonusObstacleData(1).has_value());
+    EXPECT_EQ(log.Count("DataManager: the table stays empty: GameData/BonusObstacleConfig.csv: line 3, column "
+                        "Money (3): expected a 32-bit float, found 'oops'"),
+              1);
+}
+
+TEST_F(DataManagerTest, SecondInstanceRemovesItsOwnObject)
+{
+    DataManager& first = Create();
+    engine::Ref<engine::SceneObject> second = &engine::Instantiate(world, "DataManager");
+    world.Tick(1.0f / 60.0f);
+    EXPECT_FALSE(second) << "the newcomer is destroyed at the end of the frame";
+    EXPECT_EQ(DataManager::Instance(), &first);
+}
+
+TEST_F(DataManagerTest, NewInstanceTakesOverOnceTheOldOneIsGone)
+{
+    DataManager& first = Create();
+    world.Destroy(first.GetObject());
+    world.Tick(1.0f / 60.0f);
+    EXPECT_EQ(DataManager::Instance(), nullptr);
+    DataManager& next = Create();
+    EXPECT_EQ(DataManager::Instance(), &next);
+}
+
+TEST_F(DataManagerTest, CratesWrapRoundTheTemplatesOfTheConfiguration)
+{
+    DataManager& data = Create();
+    struct Case {
+        int Level;
+        const char* Template;  // null: no crate
+    };
+    // Four crate templates; the table's level 4 names a template that does not exist.
+    for (const Case& c : {Case{1, "Crate1"}, Case{2, "Crate2"}, Case{5, "Crate1"}, Case{7, "Crate3"},
+                          Case{4, nullptr}, Case{8, nullptr}, Case{0, nullptr}}) {
+        engine::SceneObject* crate = data.InstantiateCrate(c.Level);
+        if (c.Template == nullptr) {
+            EXPECT_EQ(crate, nullptr) << "level " << c.Level;
+            continue;
+        }
+        ASSERT_NE(crate, nullptr) << "level " << c.Level;
+        EXPECT_EQ(crate->Name(), c.Template);
+        EXPECT_EQ(crate->Parent(), nullptr);
+        EXPECT_FLOAT_EQ(crate->GetTransform().LocalPosition().z, 3.0f) << "placed at the template's pose";
+    }
+    EXPECT_EQ(data.FindCrateData(6)->Level, 2);
+}
+
+TEST_F(DataManagerTest, GunPreviewIsTheTemplateNamedAfterTheGunWithPreview)
+{
+    DataManager& data = Create();
+    engine::SceneObject* preview = data.InstantiateGunPreview(1);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->Name(), "Pistol_Preview") << "not the plain Pistol listed first";
+    EXPECT_EQ(data.InstantiateGunPreview(2), nullptr) << "Uzi has no preview template";
+    EXPECT_EQ(data.InstantiateGunPreview(3), nullptr) << "no gun 3";
+}
+
+TEST_F(DataManagerTest, WithoutConfigurationsCrateLevelsDoNotWrap)
+{
+    DataManager& data = Create("BareDataManager");
+    EXPECT_EQ(data.FindCrateData(3)->Level, 3);
+    EXPECT_FALSE(data.FindCrateData(5).has_value());
+    EXPECT_EQ(data.InstantiateCrate(1), nullptr);
+    EXPECT_EQ(data.InstantiateGunPreview(1), nullptr);
+}
+
+TEST_F(DataManagerTest, ShippedTablesLoadWithoutAnError)
+{
+    world.SetContent(std::make_shared<engine::Content>(TG_SOURCE_ASSETS));
+    DataManager& data = world.CreateObject("DataManager").AddComponent<DataManager>();
+    EXPECT_EQ(log.Count("DataManager"), 0);
+    EXPECT_EQ(log.Count("CsvUtil"), 0);
+    EXPECT_GE(data.AllGunIds().size(), 6u);
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+// Runs the tallowgate executable with arguments and collects what it printed and its exit
+// code (for tests of the command line and the headless game).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace support {
+
+struct AppResult {
+    int exitCode = -1;
+    std::string output;  // standard output and standard error together
+};
+
+AppResult RunApp(const std::vector<std::string>& args);
+
+// A new empty folder under the system's temporary folder.
+std::string MakeTempDir(const std::string& prefix);
+
+}  // namespace support
