@@ -48,6 +48,7 @@ void Pointer::Apply(const PointerEvent& event)
         m_Held = true;
         m_Pressed = true;
         m_PressPosition = applied.Position;
+        m_PreviousPosition = applied.Position;  // a finger that lands far away has not moved
         break;
     case PointerEvent::Kind::Up:
         m_Held = false;

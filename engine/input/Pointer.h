@@ -31,7 +31,8 @@ public:
     // --- this frame's state ---
     // Last known position in window pixels, y down from the top left.
     [[nodiscard]] glm::vec2 Position() const { return m_Position; }
-    // How far the pointer moved since the previous frame.
+    // How far the pointer moved since the previous frame, or since the press on the frame a
+    // press begins (a finger landing somewhere new has not moved).
     [[nodiscard]] glm::vec2 Delta() const { return m_Position - m_PreviousPosition; }
     // Down at the end of this frame's events.
     [[nodiscard]] bool Held() const { return m_Held; }

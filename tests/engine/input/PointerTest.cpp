@@ -36,6 +36,11 @@ TEST(PointerTest, InjectedEventsWaitForTheNextFrame)
     world.Tick(1.0f / 60.0f);
     EXPECT_FALSE(pointer.ReleasedThisFrame());
     EXPECT_EQ(pointer.Delta(), glm::vec2(0.0f));
+
+    pointer.Press({500.0f, 500.0f});
+    pointer.MoveTo({510.0f, 500.0f});
+    world.Tick(1.0f / 60.0f);
+    EXPECT_EQ(pointer.Delta(), glm::vec2(10.0f, 0.0f)) << "a new touch counts from where it landed";
 }
 
 TEST(PointerTest, PressAndReleaseInOneFrameBothShow)
