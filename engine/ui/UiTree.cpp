@@ -17,11 +17,12 @@ ScreenRect ToScreen(const UiNode& node)
     return {glm::min(a, b), glm::max(a, b)};
 }
 
+// Interaction is the button's own question (Button::IsInteractableNow); the walk needs
+// only what decides drawing and hitting.
 void ApplyGroupAndMask(UiNode& node, const SceneObject& object)
 {
     if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->Enabled()) {
         node.Alpha *= group->Alpha();
-        node.Interactable = node.Interactable && group->Interactable();
         node.BlocksPointer = node.BlocksPointer && group->BlocksPointer();
     }
     if (const auto* mask = object.GetComponent<RectMask>(); mask && mask->Enabled()) {
@@ -34,7 +35,6 @@ UiNode UiTree::RootNode(const Canvas& canvas)
 {
     UiNode node;
     node.Object = &canvas.GetObject();
-    node.OwnerCanvas = &canvas;
     const ScreenRect content = canvas.ContentRect();
     node.Min = content.Min;
     node.Max = content.Max;

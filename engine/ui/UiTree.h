@@ -22,7 +22,6 @@ class Canvas;
 
 struct UiNode {
     SceneObject* Object = nullptr;
-    const Canvas* OwnerCanvas = nullptr;
     glm::vec2 Min{0.0f};      // the rectangle in its local space, canvas units
     glm::vec2 Max{0.0f};
     glm::vec2 Scale{1.0f};    // local space to window pixels: pixel = local * Scale + Offset
@@ -30,8 +29,7 @@ struct UiNode {
     ScreenRect Rect;          // the rectangle in window pixels
     ScreenRect Clip;          // drawing and the pointer are cut to this (masks above it)
     float Alpha = 1.0f;       // canvas-group alpha, multiplied down
-    bool Interactable = true; // every canvas group above allows interaction
-    bool BlocksPointer = true;
+    bool BlocksPointer = true;  // every canvas group above blocks the pointer
 
     // A point of the local space in window pixels.
     [[nodiscard]] glm::vec2 ToPixels(glm::vec2 local) const { return local * Scale + Offset; }
