@@ -1,5 +1,7 @@
-// SDL window and GL context creation. Each window holds its own reference to SDL's video
-// subsystem, so windows can come and go (as in the render tests) without leaking SDL.
+// SDL window and GL context creation. SDL's video subsystem starts with the first window and
+// stays up for the rest of the process: shutting it down unloads the GL driver, which Mesa
+// answers with a leak the sanitizer build would report, and windows in the render tests come
+// and go often.
 #include "engine/platform/Window.h"
 
 #include <epoxy/gl.h>  // Required for: epoxy_gl_version, epoxy_is_desktop_gl
@@ -8,6 +10,8 @@
 namespace engine {
 
 namespace {
+
+bool s_VideoStarted = false;
 
 constexpr int k_GlMajor = 3;
 constexpr int k_GlMinor = 3;
@@ -38,10 +42,11 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings)
         spdlog::error("Window: size {} x {} is empty", settings.Width, settings.Height);
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!s_VideoStarted && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         spdlog::error("Window: no video: {}", SDL_GetError());
         return nullptr;
     }
+    s_VideoStarted = true;
     RequestContext();
     // No high-DPI drawable: pointer positions, the viewport and screenshots then share one
     // pixel space, which the camera's screen conversions rely on.
@@ -52,7 +57,6 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings)
                                           settings.Width, settings.Height, flags);
     if (window == nullptr) {
         spdlog::error("Window: cannot open a {} x {} GL window: {}", settings.Width, settings.Height, SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
@@ -63,7 +67,6 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings)
             SDL_GL_DeleteContext(context);
         }
         SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     bool vsync = false;
@@ -87,7 +90,6 @@ Window::~Window()
 {
     SDL_GL_DeleteContext(m_Context);
     SDL_DestroyWindow(m_Window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 const WindowEvents& Window::PumpEvents()
@@ -120,3 +122,11 @@ glm::ivec2 Window::DrawableSize() const
 }
 
 }  // namespace engine
+
+// Starting SDL's video opens a D-Bus connection, and libdbus keeps a buffer that is never
+// freed without its own shutdown, which SDL 2.26 does not call. The sanitizer build reads
+// this hook (in every binary that can open a window) so that the leak checker ignores it.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}

@@ -21,24 +21,24 @@ void WindowEventQueue::Apply(const SDL_Event& event)
         ApplyWindow(event.window);
         break;
     case SDL_MOUSEBUTTONDOWN:
-        ApplyMouseButton(event.button, PointerEvent::Kind::Down);
+        ApplyMouseButton(event.button, WindowPointerEvent::Kind::Down);
         break;
     case SDL_MOUSEBUTTONUP:
-        ApplyMouseButton(event.button, PointerEvent::Kind::Up);
+        ApplyMouseButton(event.button, WindowPointerEvent::Kind::Up);
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID) {
-            Push(PointerEvent::Kind::Move, {event.motion.x, event.motion.y});
+            Push(WindowPointerEvent::Kind::Move, {event.motion.x, event.motion.y});
         }
         break;
     case SDL_FINGERDOWN:
-        ApplyFinger(event.tfinger, PointerEvent::Kind::Down);
+        ApplyFinger(event.tfinger, WindowPointerEvent::Kind::Down);
         break;
     case SDL_FINGERUP:
-        ApplyFinger(event.tfinger, PointerEvent::Kind::Up);
+        ApplyFinger(event.tfinger, WindowPointerEvent::Kind::Up);
         break;
     case SDL_FINGERMOTION:
-        ApplyFinger(event.tfinger, PointerEvent::Kind::Move);
+        ApplyFinger(event.tfinger, WindowPointerEvent::Kind::Move);
         break;
     default:
         break;
@@ -53,7 +53,7 @@ void WindowEventQueue::ApplyWindow(const SDL_WindowEvent& event)
     }
 }
 
-void WindowEventQueue::ApplyMouseButton(const SDL_MouseButtonEvent& event, PointerEvent::Kind kind)
+void WindowEventQueue::ApplyMouseButton(const SDL_MouseButtonEvent& event, WindowPointerEvent::Kind kind)
 {
     if (event.which == SDL_TOUCH_MOUSEID || event.button != SDL_BUTTON_LEFT) {
         return;
@@ -61,22 +61,22 @@ void WindowEventQueue::ApplyMouseButton(const SDL_MouseButtonEvent& event, Point
     Push(kind, {event.x, event.y});
 }
 
-void WindowEventQueue::ApplyFinger(const SDL_TouchFingerEvent& event, PointerEvent::Kind kind)
+void WindowEventQueue::ApplyFinger(const SDL_TouchFingerEvent& event, WindowPointerEvent::Kind kind)
 {
-    if (kind == PointerEvent::Kind::Down && !m_Finger) {
+    if (kind == WindowPointerEvent::Kind::Down && !m_Finger) {
         m_Finger = event.fingerId;
     }
     if (!m_Finger || *m_Finger != event.fingerId) {
         return;  // only the first finger steers
     }
-    if (kind == PointerEvent::Kind::Up) {
+    if (kind == WindowPointerEvent::Kind::Up) {
         m_Finger.reset();
     }
     // Finger positions come normalised to the window.
     Push(kind, glm::vec2(event.x, event.y) * glm::vec2(m_Events.Size));
 }
 
-void WindowEventQueue::Push(PointerEvent::Kind kind, glm::vec2 position)
+void WindowEventQueue::Push(WindowPointerEvent::Kind kind, glm::vec2 position)
 {
     m_Events.Pointer.push_back({kind, position});
 }

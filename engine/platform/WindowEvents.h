@@ -3,8 +3,6 @@
 // WindowEventQueue turns SDL events into it, so the translation is testable without a window.
 #pragma once
 
-#include "engine/input/PointerEvent.h"  // one pointer event type for the window, input and UI
-
 #include <SDL.h>        // Required for: SDL_Event, SDL_FingerID
 #include <glm/glm.hpp>  // Required for: pointer positions and sizes
 
@@ -13,11 +11,17 @@
 
 namespace engine {
 
+struct WindowPointerEvent {
+    enum class Kind { Down, Up, Move };
+    Kind Type = Kind::Move;
+    glm::vec2 Position{0.0f};  // pixels of the window, y down from the top
+};
+
 struct WindowEvents {
     bool Quit = false;
     bool Resized = false;
     glm::ivec2 Size{0};                 // window size in pixels (the pointer's space)
-    std::vector<PointerEvent> Pointer;  // in the order they happened
+    std::vector<WindowPointerEvent> Pointer;  // in the order they happened
 };
 
 class WindowEventQueue {
@@ -33,9 +37,9 @@ public:
 
 private:
     void ApplyWindow(const SDL_WindowEvent& event);
-    void ApplyMouseButton(const SDL_MouseButtonEvent& event, PointerEvent::Kind kind);
-    void ApplyFinger(const SDL_TouchFingerEvent& event, PointerEvent::Kind kind);
-    void Push(PointerEvent::Kind kind, glm::vec2 position);
+    void ApplyMouseButton(const SDL_MouseButtonEvent& event, WindowPointerEvent::Kind kind);
+    void ApplyFinger(const SDL_TouchFingerEvent& event, WindowPointerEvent::Kind kind);
+    void Push(WindowPointerEvent::Kind kind, glm::vec2 position);
 
     WindowEvents m_Events;
     std::optional<SDL_FingerID> m_Finger;  // the finger that acts as the pointer while it is down

@@ -225,6 +225,17 @@ void GlRenderer::Render(const RenderList& list, const Camera& camera, const Rend
 
     glBindVertexArray(0);
     EvictUnused();
+    ReportGlError();
+}
+
+void GlRenderer::ReportGlError()
+{
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR && error != m_LastGlError) {
+        // Once per kind of error, not once per frame.
+        spdlog::warn("GlRenderer: GL error 0x{:x} while drawing frame {}", error, m_Frame);
+    }
+    m_LastGlError = error == GL_NO_ERROR ? m_LastGlError : error;
 }
 
 void GlRenderer::DrawSky(const Camera& camera, const RenderEnvironment& environment)

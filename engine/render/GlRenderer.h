@@ -70,6 +70,7 @@ private:
     void Upload(const Mesh& mesh, GpuMesh& gpu);
     GLuint TextureOnGpu(const Texture& texture);
     void EvictUnused();
+    void ReportGlError();
 
     GLuint m_Surface;
     GLuint m_Sky;
@@ -88,6 +89,7 @@ private:
     const Material* m_BoundMaterial = nullptr;
     std::uint64_t m_Frame = 0;
     std::size_t m_DrawCalls = 0;
+    GLenum m_LastGlError = GL_NO_ERROR;
 };
 
 }  // namespace engine

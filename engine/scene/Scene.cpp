@@ -4,6 +4,12 @@
 
 namespace engine {
 
+Scene::Scene(World& world, std::string name) : m_World(world), m_Name(std::move(name))
+{
+    static std::uint64_t s_NextId = 1;
+    m_Id = s_NextId++;
+}
+
 SceneObject* Scene::FindRoot(std::string_view name) const
 {
     for (const auto& root : m_Roots) {

@@ -5,6 +5,7 @@
 
 #include "engine/scene/SceneObject.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,11 +16,13 @@ class World;
 
 class Scene {
 public:
-    Scene(World& world, std::string name) : m_World(world), m_Name(std::move(name)) {}
+    Scene(World& world, std::string name);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     [[nodiscard]] const std::string& Name() const { return m_Name; }
+    // Unique for the life of the process: a scene made later never shares it.
+    [[nodiscard]] std::uint64_t Id() const { return m_Id; }
     [[nodiscard]] World& GetWorld() const { return m_World; }
     [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return m_Roots; }
     // False once an unload was asked for; the roots go at the end of the frame.
@@ -36,6 +39,7 @@ private:
 
     World& m_World;
     std::string m_Name;
+    std::uint64_t m_Id;
     bool m_Loaded = true;
     std::vector<std::unique_ptr<SceneObject>> m_Roots;
 };

@@ -1,5 +1,7 @@
 #include "engine/time/Task.h"
 
+#include <spdlog/spdlog.h>
+
 #include <array>
 #include <new>
 #include <vector>
@@ -79,6 +81,21 @@ Task::~Task()
 {
     if (m_Handle) {
         m_Handle.destroy();
+    }
+}
+
+void Task::ReportError(Handle handle)
+{
+    const std::exception_ptr error = handle.promise().error;
+    if (!error) {
+        return;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        spdlog::error("A multi-frame task ended with an error: {}", e.what());
+    } catch (...) {
+        spdlog::error("A multi-frame task ended with an unknown error");
     }
 }
 

@@ -59,6 +59,14 @@ public:
     ~Task();
 
     [[nodiscard]] bool IsDone() const { return !m_Handle || m_Handle.promise().done; }
+    // Logs the error the coroutine ended with, if any.
+    void ReportError() const
+    {
+        if (m_Handle) {
+            ReportError(m_Handle);
+        }
+    }
+    static void ReportError(Handle handle);
     // Gives up ownership of the coroutine (the runner takes it).
     [[nodiscard]] Handle Release() { return std::exchange(m_Handle, {}); }
 

@@ -1,7 +1,5 @@
 #include "engine/time/TaskRunner.h"
 
-#include <spdlog/spdlog.h>
-
 #include <algorithm>
 #include <utility>
 
@@ -20,7 +18,8 @@ TaskRunner::~TaskRunner()
 TaskRunner::Id TaskRunner::Start(Task task, ObjectId owner)
 {
     if (task.IsDone()) {
-        return 0;  // finished before its first wait; the Task destroys it
+        task.ReportError();  // finished (or failed) before its first wait
+        return 0;
     }
     return Adopt(task.Release(), owner, !owner.IsNull());
 }
@@ -46,6 +45,7 @@ void TaskRunner::ArmWait(Entry& entry)
         wait.awaited = nullptr;
         wait.task = child.promise().done ? 0 : Adopt(child, entry.owner, entry.bound);
         if (wait.task == 0) {
+            Task::ReportError(child);
             child.destroy();
         }
     }
@@ -94,15 +94,7 @@ bool TaskRunner::IsReady(const Entry& entry, float now, std::uint64_t frame) con
 
 void TaskRunner::Finish(Entry& entry)
 {
-    if (auto error = entry.handle.promise().error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            spdlog::error("A multi-frame task ended with an error: {}", e.what());
-        } catch (...) {
-            spdlog::error("A multi-frame task ended with an unknown error");
-        }
-    }
+    Task::ReportError(entry.handle);
     entry.handle.destroy();
     entry.handle = {};
 }

@@ -97,6 +97,7 @@ void GameMain::SetUpRunner_Enter()
 
 void GameMain::Initialize()
 {
+    m_SceneController = std::make_unique<SceneController>(GetWorld().ActiveScene());
     InstantiateSet(m_PreloadedAssets, nullptr, "preloaded");
 }
 

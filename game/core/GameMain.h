@@ -7,8 +7,10 @@
 #include "engine/time/StateMachine.h"
 #include "game/core/EventManager.h"
 #include "game/core/Events.h"
+#include "game/core/SceneController.h"
 #include "game/core/Singleton.h"
 
+#include <memory>
 #include <vector>
 
 namespace Tallowgate {
@@ -76,6 +78,7 @@ private:
     std::vector<engine::TemplateRef> m_PreloadedAssets;
     std::vector<engine::TemplateRef> m_GunBuildManagerTemplates;
     std::vector<engine::TemplateRef> m_RunnerManagerTemplates;
+    std::unique_ptr<SceneController> m_SceneController;
     std::vector<engine::Ref<engine::SceneObject>> m_GunBuildManagers;
     std::vector<engine::Ref<engine::SceneObject>> m_RunnerManagers;
     engine::StateMachine<States, 6> m_StateMachine;

@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/core/Constant.h"
 #include "game/core/GameMain.h"
+#include "game/core/PoolManager.h"
 #include "game/data/DataManager.h"
 
 namespace Tallowgate {
@@ -22,6 +23,7 @@ void DefineLayers()
 void RegisterCoreComponents(engine::ComponentRegistry& registry)
 {
     registry.Register<GameMain>("GameMain");
+    registry.Register<PoolManager>("PoolManager");
 }
 
 void RegisterDataComponents(engine::ComponentRegistry& registry)

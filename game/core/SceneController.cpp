@@ -15,7 +15,7 @@
 // ---- Scene handles ------------------------------------------------------------------------
 
 SceneController::SceneHandle::SceneHandle(engine::Scene& scene)
-    : m_World(&scene.GetWorld()), m_Address(reinterpret_cast<std::uintptr_t>(&scene)), m_Name(scene.Name())
+    : m_World(&scene.GetWorld()), m_SceneId(scene.Id()), m_Name(scene.Name())
 {
 }
 
@@ -25,7 +25,7 @@ engine::Scene* SceneController::SceneHandle::Get() const
         return nullptr;
     }
     for (const auto& scene : m_World->Scenes()) {
-        if (reinterpret_cast<std::uintptr_t>(scene.get()) == m_Address) {
+        if (scene->Id() == m_SceneId) {
             return scene.get();
         }
     }

@@ -33,12 +33,12 @@ public:
         // Whether both handles name the same scene (two empty handles are the same).
         friend bool operator==(const SceneHandle& a, const SceneHandle& b)
         {
-            return a.m_World == b.m_World && a.m_Address == b.m_Address;
+            return a.m_World == b.m_World && a.m_SceneId == b.m_SceneId;
         }
 
     private:
         engine::World* m_World = nullptr;
-        std::uintptr_t m_Address = 0;  // identity only, compared against the world's scenes
+        std::uint64_t m_SceneId = 0;
         std::string m_Name;
     };
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-using Kind = engine::PointerEvent::Kind;
+using Kind = engine::WindowPointerEvent::Kind;
 
 SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT)
 {

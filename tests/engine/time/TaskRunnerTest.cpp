@@ -1,3 +1,4 @@
+#include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,30 @@ TEST(TaskRunner, ATaskCanStopItselfSafely)
     world.Tick(k_Dt);
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(world.GetTasks().IsRunning(self));
+}
+
+}  // namespace
+
+namespace {
+
+engine::Task FailsAt(bool before)
+{
+    if (before) {
+        throw std::runtime_error("broken before waiting");
+    }
+    co_await engine::NextFrame();
+    throw std::runtime_error("broken after waiting");
+}
+
+TEST(TaskRunner, ErrorsAreLoggedWhenATaskEndsWithOne)
+{
+    engine::World world;
+    engine::LogCapture log;
+    EXPECT_EQ(world.GetTasks().Start(FailsAt(true)), 0u);
+    world.GetTasks().Start(FailsAt(false));
+    world.Tick(k_Dt);
+    EXPECT_TRUE(log.Contains("A multi-frame task ended with an error: broken before waiting"));
+    EXPECT_TRUE(log.Contains("A multi-frame task ended with an error: broken after waiting"));
 }
 
 }  // namespace
