@@ -1,8 +1,14 @@
 // Registration of enabled renderers and the frame's render list.
 #include "engine/render/RenderScene.h"
 
+#include "engine/render/FollowCamera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneCamera.h"
 #include "engine/scene/World.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
 
 namespace engine {
 
@@ -12,6 +18,13 @@ RenderScene& RenderScene::Of(World& world)
         return *scene;
     }
     return world.AddSystem(FramePhase::Tweens, std::make_unique<RenderScene>());
+}
+
+void RenderScene::RegisterComponents()
+{
+    MeshRenderer::RegisterType();
+    SceneCamera::RegisterType();
+    FollowCamera::RegisterType();
 }
 
 void RenderScene::Collect(RenderList& list) const
@@ -38,6 +51,26 @@ void RenderScene::Remove(MeshRenderer& renderer)
     m_Renderers[index] = m_Renderers.back();
     m_Renderers[index]->m_SceneIndex = index;
     m_Renderers.pop_back();
+}
+
+void RenderScene::SetViewport(glm::ivec2 size)
+{
+    if (size.x <= 0 || size.y <= 0) {
+        spdlog::warn("RenderScene: viewport {} x {} is empty, keeping {} x {}", size.x, size.y, m_Viewport.x,
+                     m_Viewport.y);
+        return;
+    }
+    m_Viewport = size;
+}
+
+void RenderScene::AddCamera(SceneCamera& camera)
+{
+    m_Cameras.push_back(&camera);
+}
+
+void RenderScene::RemoveCamera(SceneCamera& camera)
+{
+    std::erase(m_Cameras, &camera);  // few cameras: keeping their order matters more than speed
 }
 
 }  // namespace engine
