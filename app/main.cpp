@@ -3,6 +3,10 @@
 #include "engine/core/Log.h"
 #include "game/core/ContentCheck.h"
 #include "game/core/GameSession.h"
+#include "game/data/SaveFileDecoder.h"
+#include "game/data/SaveFormatError.h"
+#include "game/data/SaveManager.h"
+#include "game/data/SaveSettings.h"
 
 #include <CLI/CLI.hpp>  // Required for: the command line
 
@@ -24,13 +28,34 @@ struct Options {
     std::string screenshot;
     int atFrame = -1;
     bool checkContent = false;
+    std::string decodeSave;
 };
+
+std::filesystem::path AssetsFolder(const std::string& assets)
+{
+    return assets.empty() ? Tallowgate::GameSession::DefaultAssetsFolder() : std::filesystem::path(assets);
+}
+
+// Prints a save file as JSON with the content folder's key; exit code 1 when it is not one.
+int RunDecodeSave(const std::string& file, const std::string& assets)
+{
+    const std::filesystem::path settingsFile = AssetsFolder(assets) / Tallowgate::SaveManager::k_SettingsFile;
+    Tallowgate::SaveSettings settings;
+    try {
+        settings = Tallowgate::SaveSettings::LoadFromFile(settingsFile);
+    } catch (const Tallowgate::SaveFormatError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    const Tallowgate::SaveDecodeResult result = Tallowgate::SaveFileDecoder::Decode(file, settings);
+    std::fprintf(result.Ok ? stdout : stderr, "%s\n", result.Text.c_str());
+    return result.Ok ? 0 : 1;
+}
 
 // Prints every content problem; exit code 0 when there is none.
 int RunContentCheck(const std::string& assets)
 {
-    const std::filesystem::path folder =
-        assets.empty() ? Tallowgate::GameSession::DefaultAssetsFolder() : std::filesystem::path(assets);
+    const std::filesystem::path folder = AssetsFolder(assets);
     const std::vector<std::string> problems = Tallowgate::CheckContent(folder);
     for (const std::string& problem : problems) {
         std::printf("%s\n", problem.c_str());
@@ -63,11 +88,15 @@ int main(int argc, char** argv)
     app.add_option("--screenshot", options.screenshot, "Write the window to this PNG after the last frame");
     app.add_option("--at-frame", options.atFrame, "With --screenshot: after frame N instead")->check(CLI::PositiveNumber);
     app.add_flag("--check-content", options.checkContent, "Load every table, template and scene and report problems");
+    app.add_option("--decode-save", options.decodeSave, "Print a save file as JSON")->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
 
     engine::InitLog();
     if (options.checkContent) {
         return RunContentCheck(options.assets);
+    }
+    if (!options.decodeSave.empty()) {
+        return RunDecodeSave(options.decodeSave, options.assets);
     }
     Tallowgate::GameSession session({options.assets, options.dataDir, options.seed});
     if (!session.Boot()) {

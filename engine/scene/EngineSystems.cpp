@@ -3,6 +3,7 @@
 #include "engine/input/PointerInput.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/World.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/ui/UiPointerRouter.h"
 
@@ -26,6 +27,7 @@ void InstallEngineSystems(World& world)
     RegisterEngineComponents();
     world.AddSystem(FramePhase::Input, std::make_unique<PointerInput>(std::make_unique<ui::UiPointerRouter>()));
     PhysicsSystem::Install(world);
+    world.AddSystem(FramePhase::Tweens, std::make_unique<TweenSystem>());
 }
 
 }  // namespace engine

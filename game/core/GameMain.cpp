@@ -3,6 +3,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/HarborlightSdk.h"
 #include "engine/scene/Instantiate.h"
+#include "game/data/SaveManager.h"
 
 #include <spdlog/spdlog.h>
 
@@ -142,6 +143,17 @@ void GameMain::LoadRunnerLevel()
     m_RunnerManagers.clear();
     InstantiateSet(m_RunnerManagerTemplates, &m_RunnerManagers, "runner");
     UnloadGunBuild();
+    engine::HarborlightSdk::Instance().LevelStarted(CurrentGameLevel());
+}
+
+int GameMain::CurrentGameLevel() const
+{
+    SaveManager* saves = SaveManager::Instance();
+    if (!saves) {
+        spdlog::error("GameMain: no save store in the preloaded set; reporting level 0");
+        return 0;
+    }
+    return saves->GetPlayerSaveData().GameLevel;
 }
 
 void GameMain::UnloadRunnerLevel()
@@ -156,11 +168,16 @@ void GameMain::UnloadRunnerLevel()
 
 void GameMain::UnlockWeapon(int gunId)
 {
-    (void)gunId;
+    if (SaveManager* saves = SaveManager::Instance()) {
+        saves->GetPlayerSaveData().ResetSpecialLevel();
+    }
+    spdlog::info("GameMain: gun {} unlocked at the prize", gunId);
 }
 
 void GameMain::GameOver()
 {
+    // The level before the advance: the same number that was reported as started.
+    engine::HarborlightSdk::Instance().LevelCompleted(CurrentGameLevel());
     m_StateMachine.ChangeState(States::GameOver);
 }
 

@@ -72,6 +72,8 @@ private:
     void SetUpRunner_Enter();
     // Whether an event that leaves `from` may act now; logs the ignored ones.
     [[nodiscard]] bool AcceptsIn(States from, const char* eventName) const;
+    // The player record's GameLevel, as the level reports carry it.
+    [[nodiscard]] int CurrentGameLevel() const;
     void InstantiateSet(const std::vector<engine::TemplateRef>& templates,
                         std::vector<engine::Ref<engine::SceneObject>>* keep, const char* setName);
 

@@ -5,6 +5,7 @@
 #include "game/core/GameMain.h"
 #include "game/core/PoolManager.h"
 #include "game/data/DataManager.h"
+#include "game/data/SaveManager.h"
 
 namespace Tallowgate {
 
@@ -29,6 +30,7 @@ void RegisterCoreComponents(engine::ComponentRegistry& registry)
 void RegisterDataComponents(engine::ComponentRegistry& registry)
 {
     registry.Register<DataManager>("DataManager");
+    registry.Register<SaveManager>("SaveManager");
 }
 }  // namespace
 

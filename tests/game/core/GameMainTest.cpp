@@ -1,14 +1,18 @@
 #include "game/core/GameMain.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/HarborlightSdk.h"
 #include "engine/scene/Instantiate.h"
 #include "game/core/GameTypes.h"
 #include "support/HookRecorder.h"
+#include "support/RunApp.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -26,12 +30,20 @@ protected:
         Tallowgate::RegisterGameTypes();
         support::RegisterTestComponents();
         engine::HarborlightSdk::Instance().Reset();
+        data = support::MakeTempDir("tg-gamemain-");
+        engine::Application::SetPersistentDataPath(data);
+        engine::HarborlightSdk::Instance().SetDataFolder(data);
         HookRecorder::Journal().clear();
         world.SetContent(std::make_shared<engine::Content>(TG_TEST_DATA "/content"));
         game = &engine::Instantiate(world, "FlowGameMain").GetComponent<GameMain>()->GetObject();
         world.Tick(k_Dt);  // the SDK reports ready on this frame
     }
-    void TearDown() override { engine::HarborlightSdk::Instance().Reset(); }
+    void TearDown() override
+    {
+        engine::HarborlightSdk::Instance().Reset();
+        engine::HarborlightSdk::Instance().SetDataFolder({});
+        std::filesystem::remove_all(data);
+    }
 
     GameMain& Main() { return *game->GetComponent<GameMain>(); }
     int Count(const std::string& entry) const
@@ -45,6 +57,7 @@ protected:
         EventManager::Instance().Broadcast(e);
     }
 
+    std::string data;
     engine::LogCapture log;  // made before the world so it sees the whole walk
     engine::World world;
     engine::SceneObject* game = nullptr;
@@ -109,6 +122,19 @@ TEST_F(GameMainTest, EventsActOnlyInTheStateTheirTransitionLeaves)
     world.Tick(k_Dt);
     EXPECT_EQ(Count("Workshop.Awake"), 2);
     EXPECT_EQ(Main().CurrentState(), States::GunBuild);
+}
+
+TEST_F(GameMainTest, EachRunReportsTheSameLevelStartedAndCompleted)
+{
+    Send<Tallowgate::StartRunEvent>();
+    Send<Tallowgate::GameOverEvent>();
+    std::ifstream in(std::filesystem::path(data) / "analytics.jsonl");
+    std::string started;
+    std::string completed;
+    std::getline(in, started);
+    std::getline(in, completed);
+    EXPECT_NE(started.find("\"event\":\"level_started\",\"level\":1"), std::string::npos) << started;
+    EXPECT_NE(completed.find("\"event\":\"level_completed\",\"level\":1"), std::string::npos) << completed;
 }
 
 TEST_F(GameMainTest, ADisabledGameMainHearsNothing)

@@ -1,0 +1,173 @@
+// Loading with recovery and crash-safe writing of the save files.
+#include "game/data/SaveStore.h"
+
+#include "engine/platform/AtomicFile.h"
+
+namespace Tallowgate {
+
+namespace {
+
+constexpr std::string_view k_Utf8ByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view WithoutByteOrderMark(std::string_view text)
+{
+    return text.starts_with(k_Utf8ByteOrderMark) ? text.substr(k_Utf8ByteOrderMark.size()) : text;
+}
+
+bool FileExists(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const bool exists = std::filesystem::exists(path, error);
+    // A file that cannot even be looked at counts as present, so it goes the damaged-file way.
+    return exists || static_cast<bool>(error);
+}
+
+std::filesystem::path BackupOf(const std::filesystem::path& path)
+{
+    std::filesystem::path backup = path;
+    backup += std::string(SaveStore::k_BackupSuffix);
+    return backup;
+}
+
+}  // namespace
+
+SaveStore::SaveStore(std::filesystem::path folder) : m_Folder(std::move(folder)) {}
+
+std::filesystem::path SaveStore::PathOf(std::string_view saveName) const
+{
+    return m_Folder / (std::string(saveName) + std::string(k_FileExtension));
+}
+
+std::string SaveStore::DecodeText(std::string_view fileText)
+{
+    return SimpleAESEncryption::AESDecryption(WithoutByteOrderMark(fileText));
+}
+
+std::string SaveStore::DecodeText(std::string_view fileText, const SaveSettings& settings)
+{
+    return SimpleAESEncryption::AESDecryption(WithoutByteOrderMark(fileText), settings);
+}
+
+// ---------------------------------------------------------------------------------------
+// Loading
+
+SaveStore::LoadSource SaveStore::Load(std::string_view saveName, const Decoder& decode)
+{
+    const std::filesystem::path path = PathOf(saveName);
+    if (!FileExists(path)) {
+        return LoadSource::Defaults;
+    }
+    bool empty = false;
+    if (TryDecodeFile(path, decode, empty)) {
+        return LoadSource::MainFile;
+    }
+    if (empty) {
+        // An empty file holds nothing to keep; a good backup beats the first-launch values.
+        if (!FileExists(BackupOf(path))) {
+            return LoadSource::Defaults;
+        }
+        spdlog::warn("Save file '{}' is empty; trying its backup", path.string());
+        return LoadBackup(saveName, decode);
+    }
+    SetAside(path);
+    return LoadBackup(saveName, decode);
+}
+
+bool SaveStore::TryDecodeFile(const std::filesystem::path& path, const Decoder& decode, bool& empty)
+{
+    empty = false;
+    std::string text;
+    if (const engine::FileResult read = engine::AtomicFile::ReadAll(path, text); !read.Ok) {
+        spdlog::error("Save file '{}' cannot be read: {}", path.string(), read.Error);
+        return false;
+    }
+    if (WithoutByteOrderMark(text).empty()) {
+        empty = true;
+        return false;
+    }
+    try {
+        decode(text);
+        return true;
+    } catch (const std::exception& error) {
+        spdlog::error("Save file '{}' is damaged: {}", path.string(), error.what());
+        return false;
+    }
+}
+
+SaveStore::LoadSource SaveStore::LoadBackup(std::string_view saveName, const Decoder& decode)
+{
+    const std::filesystem::path backup = BackupOf(PathOf(saveName));
+    bool empty = false;
+    if (FileExists(backup) && TryDecodeFile(backup, decode, empty)) {
+        spdlog::warn("Loaded {} from its backup '{}'", saveName, backup.string());
+        return LoadSource::Backup;
+    }
+    if (FileExists(backup) && !empty) {
+        SetAside(backup);
+    }
+    spdlog::error("No good save of {} in '{}'; starting from the first-launch values", saveName, m_Folder.string());
+    return LoadSource::Defaults;
+}
+
+void SaveStore::SetAside(const std::filesystem::path& path)
+{
+    std::filesystem::path movedTo;
+    if (const engine::FileResult moved = engine::AtomicFile::MoveAside(path, k_DamagedSuffix, movedTo); !moved.Ok) {
+        spdlog::error("Damaged save file '{}' could not be moved aside: {}", path.string(), moved.Error);
+        return;
+    }
+    spdlog::error("Damaged save file '{}' kept as '{}'", path.string(), movedTo.string());
+}
+
+// ---------------------------------------------------------------------------------------
+// Writing
+
+bool SaveStore::MakeRoomForWrite(const std::filesystem::path& path, const Decoder& check, bool& mainFileGood)
+{
+    if (mainFileGood || !FileExists(path)) {
+        return true;
+    }
+    // A file this process has not read yet is checked first: a good one becomes the backup,
+    // an empty one may be replaced, a damaged one is moved aside rather than overwritten.
+    bool empty = false;
+    if (TryDecodeFile(path, check, empty)) {
+        mainFileGood = true;
+        return true;
+    }
+    if (empty) {
+        return true;
+    }
+    SetAside(path);
+    return !FileExists(path);
+}
+
+void SaveStore::WriteFile(std::string_view saveName, const std::string& fileText, bool& mainFileGood,
+                          const Decoder& check)
+{
+    const std::filesystem::path path = PathOf(saveName);
+    std::error_code folderError;
+    std::filesystem::create_directories(m_Folder, folderError);
+    if (folderError) {
+        spdlog::error("Save file '{}' not written: cannot create the folder: {}; the progress stays in memory",
+                      path.string(), folderError.message());
+        return;
+    }
+    if (!MakeRoomForWrite(path, check, mainFileGood)) {
+        spdlog::error("Save file '{}' not written: the damaged file is still in the way; the progress stays in memory",
+                      path.string());
+        return;
+    }
+    if (mainFileGood) {
+        if (const engine::FileResult kept = engine::AtomicFile::KeepCopy(path, BackupOf(path)); !kept.Ok) {
+            spdlog::warn("No backup of save file '{}' made: {}", path.string(), kept.Error);
+        }
+    }
+    if (const engine::FileResult written = engine::AtomicFile::Write(path, fileText); !written.Ok) {
+        spdlog::error("Save file '{}' not written: {}; the progress stays in memory for the next save",
+                      path.string(), written.Error);
+        return;
+    }
+    mainFileGood = true;
+}
+
+}  // namespace Tallowgate

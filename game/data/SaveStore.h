@@ -1,0 +1,154 @@
+// The save store's file layer: one record per type, read from "<folder>/<Name>.json" the
+// first time it is asked for and then shared; every save rewrites the whole file safely.
+// Nothing the player owns is lost: a write replaces the file atomically and keeps the
+// previous good file as "<Name>.json.bak"; a file that cannot be read, decoded, deciphered or
+// parsed is moved aside as "<Name>.json.damaged-N" (never overwritten) and the backup, else
+// the first-launch defaults, is loaded; a failed write keeps the record in memory.
+#pragma once
+
+#include "game/data/GunBuildSaveData.h"
+#include "game/data/PlayerSaveData.h"
+#include "game/data/SaveJson.h"
+#include "game/data/SimpleAESEncryption.h"
+#include "game/data/SupplySaveData.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <spdlog/spdlog.h>  // Required for: the log lines of loads and saves
+#include <string>
+#include <string_view>
+#include <tuple>
+
+namespace Tallowgate {
+
+class SaveStore {
+public:
+    static constexpr std::string_view k_FileExtension = ".json";
+    static constexpr std::string_view k_BackupSuffix = ".bak";
+    static constexpr std::string_view k_DamagedSuffix = ".damaged";
+
+    // A store over `folder` (created on the first write when missing).
+    explicit SaveStore(std::filesystem::path folder);
+
+    // The cached record of type T, loaded (or recovered, or defaulted) on first use. The
+    // reference stays valid for the life of the store.
+    template <class T>
+    [[nodiscard]] T& Get()
+    {
+        Slot<T>& slot = SlotOf<T>();
+        if (!slot.Record) {
+            LoadSlot(slot);
+        }
+        return *slot.Record;
+    }
+
+    // Makes `data` the cached record of type T (copying it into the cached object when it
+    // is another one, so every holder sees it) and writes the file. Null is ignored.
+    template <class T>
+    void Store(const T* data)
+    {
+        if (data == nullptr) {
+            spdlog::warn("Save of {} ignored: no record given; the cached record is unchanged", T::k_SaveName);
+            return;
+        }
+        Slot<T>& slot = SlotOf<T>();
+        if (slot.ReadWithoutKey) {
+            spdlog::error("Save file '{}' not written: it was never read, and first-launch values must not "
+                          "replace the player's progress", PathOf(T::k_SaveName).string());
+            return;
+        }
+        if (!slot.Record) {
+            slot.Record = std::make_unique<T>(*data);
+        } else if (slot.Record.get() != data) {
+            *slot.Record = *data;
+        }
+        Write(T::k_SaveName, *slot.Record, slot.MainFileGood);
+    }
+
+    // The path of the file of a record type's short name.
+    [[nodiscard]] std::filesystem::path PathOf(std::string_view saveName) const;
+
+    // The folder the files live in.
+    [[nodiscard]] const std::filesystem::path& Folder() const { return m_Folder; }
+
+    // The file text of a record: its JSON, enciphered, as Base64.
+    template <class T>
+    [[nodiscard]] static std::string EncodeRecord(const T& record)
+    {
+        return SimpleAESEncryption::AESEncryption(SaveJson::Dump(record.ToJson()));
+    }
+
+    // The record of a file's text; throws SaveFormatError (or a JSON error) saying what failed.
+    template <class T>
+    [[nodiscard]] static T DecodeRecord(std::string_view fileText)
+    {
+        return T::FromJson(SaveJson::Parse(DecodeText(fileText)));
+    }
+
+    // The JSON text of a file's text (byte-order mark dropped, Base64 decoded, deciphered)
+    // with the configured key and IV, or with those of `settings`.
+    [[nodiscard]] static std::string DecodeText(std::string_view fileText);
+    [[nodiscard]] static std::string DecodeText(std::string_view fileText, const SaveSettings& settings);
+
+private:
+    enum class LoadSource { Defaults, MainFile, Backup };
+    using Decoder = std::function<void(std::string_view fileText)>;
+
+    template <class T>
+    struct Slot {
+        std::unique_ptr<T> Record;
+        bool MainFileGood = false;    // the file on disk is known to hold a good save
+        bool ReadWithoutKey = false;  // defaulted because the cipher had no key: never written
+    };
+
+    template <class T>
+    [[nodiscard]] Slot<T>& SlotOf()
+    {
+        return std::get<Slot<T>>(m_SaveDatas);
+    }
+
+    template <class T>
+    void LoadSlot(Slot<T>& slot)
+    {
+        slot.Record = std::make_unique<T>();
+        if (!SimpleAESEncryption::IsConfigured()) {
+            // Without the key every file would look damaged; leave them all alone instead.
+            spdlog::error("Save file '{}' not read: the save cipher has no key and IV; starting from the "
+                          "first-launch values", PathOf(T::k_SaveName).string());
+            slot.ReadWithoutKey = true;
+            return;
+        }
+        T& record = *slot.Record;
+        const LoadSource source = Load(T::k_SaveName, [&record](std::string_view text) {
+            record = DecodeRecord<T>(text);
+        });
+        slot.MainFileGood = source == LoadSource::MainFile;
+    }
+
+    template <class T>
+    void Write(std::string_view saveName, const T& record, bool& mainFileGood)
+    {
+        std::string fileText;
+        try {
+            fileText = EncodeRecord(record);
+        } catch (const std::exception& error) {
+            spdlog::error("Save file '{}' not written: {}; the progress stays in memory", PathOf(saveName).string(),
+                          error.what());
+            return;
+        }
+        WriteFile(saveName, fileText, mainFileGood, [](std::string_view text) { (void)DecodeRecord<T>(text); });
+    }
+
+    [[nodiscard]] LoadSource Load(std::string_view saveName, const Decoder& decode);
+    [[nodiscard]] bool TryDecodeFile(const std::filesystem::path& path, const Decoder& decode, bool& empty);
+    [[nodiscard]] LoadSource LoadBackup(std::string_view saveName, const Decoder& decode);
+    void SetAside(const std::filesystem::path& path);
+    [[nodiscard]] bool MakeRoomForWrite(const std::filesystem::path& path, const Decoder& check, bool& mainFileGood);
+    void WriteFile(std::string_view saveName, const std::string& fileText, bool& mainFileGood, const Decoder& check);
+
+    std::filesystem::path m_Folder;
+    std::tuple<Slot<PlayerSaveData>, Slot<GunBuildSaveData>, Slot<SupplySaveData>> m_SaveDatas;
+};
+
+}  // namespace Tallowgate

@@ -1,0 +1,93 @@
+// The crate supply record's rules (price, purchase count, crate level) and its JSON form.
+#include "game/data/SupplySaveData.h"
+
+#include "game/data/DataManager.h"
+#include "game/data/SaveArithmetic.h"
+#include "game/data/SaveManager.h"
+
+#include <cmath>    // Required for: std::nearbyint (ties go to the even neighbour)
+#include <cstdint>
+#include <limits>
+
+namespace Tallowgate {
+
+namespace {
+
+// The price rule: the first crate is free, then the base price plus a single-precision step
+// per earlier purchase, rounded half to even.
+constexpr int k_BasePrice = 100;
+constexpr float k_PriceStep = 2.7f;
+
+}  // namespace
+
+void SupplySaveData::SetGridAttachmentItemData(int index, std::optional<AttachmentSaveData> saveData)
+{
+    GridAttachmentItems.Set(index, saveData);
+}
+
+std::optional<AttachmentSaveData> SupplySaveData::GetGridAttachmentItemData(int index) const
+{
+    const std::optional<AttachmentSaveData>* entry = GridAttachmentItems.Find(index);
+    return entry == nullptr ? std::nullopt : *entry;
+}
+
+int SupplySaveData::NextPrice() const
+{
+    if (BuyTimes == 0) {
+        return 0;
+    }
+    const std::int64_t earlierPurchases = std::int64_t{BuyTimes} - 1;
+    const float step = static_cast<float>(earlierPurchases) * k_PriceStep;  // single precision on purpose
+    const auto rounded = static_cast<std::int64_t>(std::nearbyint(step));
+    return SaveArithmetic::ClampToInt(rounded + k_BasePrice);
+}
+
+void SupplySaveData::OnBuyAction(bool& levelUp)
+{
+    levelUp = false;
+    BuyTimes = SaveArithmetic::Add(BuyTimes, 1);
+    if (BuyTimes >= NextUnlockCount()) {
+        CurrentLevel = SaveArithmetic::Add(CurrentLevel, 1);
+        levelUp = true;
+    }
+    Save();
+}
+
+int SupplySaveData::NextUnlockCount() const
+{
+    const int nextLevel = SaveArithmetic::Add(CurrentLevel, 1);
+    const DataManager* tables = DataManager::Instance();
+    if (tables == nullptr) {
+        spdlog::error("SupplySaveData.NextUnlockCount: no game data tables; crate level {} stays out of reach",
+                      nextLevel);
+        return std::numeric_limits<int>::max();
+    }
+    return tables->CrateUnlockRequireCount(nextLevel);
+}
+
+void SupplySaveData::Save()
+{
+    SaveManager::SaveThroughInstance(this);
+}
+
+SaveJsonValue SupplySaveData::ToJson() const
+{
+    SaveJsonValue json = SaveJsonValue::object();
+    json["BuyTimes"] = BuyTimes;
+    json["CurrentLevel"] = CurrentLevel;
+    json["GridAttachmentItems"] =
+        SaveJson::FromDictionary(GridAttachmentItems, &SaveJson::FromOptional<AttachmentSaveData>);
+    return json;
+}
+
+SupplySaveData SupplySaveData::FromJson(const SaveJsonValue& json)
+{
+    const SaveJson reader(json, std::string(k_SaveName));
+    SupplySaveData data;
+    reader.Int("BuyTimes", data.BuyTimes);
+    reader.Int("CurrentLevel", data.CurrentLevel);
+    reader.Dictionary("GridAttachmentItems", data.GridAttachmentItems, &SaveJson::ToOptional<AttachmentSaveData>);
+    return data;
+}
+
+}  // namespace Tallowgate

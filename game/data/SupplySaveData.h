@@ -1,0 +1,47 @@
+// The crate supply record: how many crates were bought, the level the buy button gives,
+// and the contents of the merge grid. Kept in "SupplySaveData.json".
+#pragma once
+
+#include "game/data/AttachmentSaveData.h"
+#include "game/data/SaveDictionary.h"
+#include "game/data/SaveJson.h"
+
+#include <optional>
+#include <string_view>
+
+namespace Tallowgate {
+
+class SupplySaveData {
+public:
+    static constexpr std::string_view k_SaveName = "SupplySaveData";
+
+    int BuyTimes = 0;      // crates bought over the whole game (never reset)
+    int CurrentLevel = 1;  // level of the crates the buy button gives
+    SaveDictionary<std::optional<AttachmentSaveData>> GridAttachmentItems;  // position -> crate or null
+
+    // Stores the content of grid position `index` (nothing = an empty position). Not saved.
+    void SetGridAttachmentItemData(int index, std::optional<AttachmentSaveData> saveData);
+
+    // The content of grid position `index`; nothing when empty or never written.
+    [[nodiscard]] std::optional<AttachmentSaveData> GetGridAttachmentItemData(int index) const;
+
+    // Price of the next crate: the first is free, then 100 + round((BuyTimes - 1) x 2.7).
+    [[nodiscard]] int NextPrice() const;
+
+    // Counts a bought crate, raises the crate level by one when the count reaches the
+    // unlock count (`levelUp` tells), and saves.
+    void OnBuyAction(bool& levelUp);
+
+    // Total purchases at which the crate level becomes CurrentLevel + 1, from the crate-unlock
+    // table of the game data; without the tables no purchase reaches a new level.
+    [[nodiscard]] int NextUnlockCount() const;
+
+    // Hands this record to the save store, which writes its file.
+    void Save();
+
+    [[nodiscard]] SaveJsonValue ToJson() const;
+    [[nodiscard]] static SupplySaveData FromJson(const SaveJsonValue& json);
+    [[nodiscard]] bool operator==(const SupplySaveData& other) const = default;
+};
+
+}  // namespace Tallowgate

@@ -1,0 +1,307 @@
+#include "game/data/SaveStore.h"
+
+#include "engine/core/Log.h"
+#include "tests/game/data/SaveTestSupport.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <random>
+#include <sys/wait.h>  // Required for: waitpid() of the child killed while saving
+#include <unistd.h>    // Required for: fork(), usleep(), _exit()
+
+using namespace Tallowgate;
+
+namespace {
+
+class SaveStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { SaveTest::UseTestCipher(); }
+
+    [[nodiscard]] std::filesystem::path PlayerFile() const { return m_Folder / "PlayerSaveData.json"; }
+    [[nodiscard]] std::string FileText(const std::string& name) const { return SaveTest::ReadBytes(m_Folder / name); }
+
+    template <class T>
+    [[nodiscard]] T ReadBack() const
+    {
+        return SaveStore(m_Folder.Path()).Get<T>();
+    }
+
+    template <class T>
+    void ExpectRoundTrip(const T& record)
+    {
+        SaveStore(m_Folder.Path()).Store(&record);
+        EXPECT_EQ(ReadBack<T>(), record);
+    }
+
+    SaveTest::Folder m_Folder;
+};
+
+// -----------------------------------------------------------------------------------------
+// Round trips and the file format
+
+TEST_F(SaveStoreTest, EveryRecordRoundTripsThroughItsFile)
+{
+    ExpectRoundTrip(PlayerSaveData{-5, 12, 9, 3, 8, true});
+
+    GunBuildSaveData guns;
+    guns.CurrentGunId = 4;
+    guns.UnlockGun(4);  // no manager registered: only the record changes
+    guns.GetGunSaveData(1).SetAttachmentLevel(2, 7);
+    guns.GetGunSaveData(1).SetAttachmentLevel(-1, 0);
+    guns.GunSaveDatas.Set(9, std::nullopt);
+    ExpectRoundTrip(guns);
+
+    SupplySaveData supply;
+    supply.BuyTimes = 41;
+    supply.CurrentLevel = 5;
+    for (int position = 8; position >= 0; --position) {
+        supply.SetGridAttachmentItemData(position,
+                                         position % 3 == 0 ? std::optional(AttachmentSaveData{position}) : std::nullopt);
+    }
+    ExpectRoundTrip(supply);
+    EXPECT_EQ(ReadBack<SupplySaveData>().GridAttachmentItems.Keys(), (std::vector<int>{8, 7, 6, 5, 4, 3, 2, 1, 0}));
+    EXPECT_EQ(m_Folder.Names(), (std::set<std::string>{"PlayerSaveData.json", "GunBuildSaveData.json",
+                                                       "SupplySaveData.json"}));
+}
+
+TEST_F(SaveStoreTest, TheFileIsOneBase64LineOfTheIndentedJson)
+{
+    SaveStore store(m_Folder.Path());
+    GunBuildSaveData& guns = store.Get<GunBuildSaveData>();
+    guns.GetGunSaveData(1).SetAttachmentLevel(0, 2);
+    store.Store(&guns);
+    const std::string text = FileText("GunBuildSaveData.json");
+    EXPECT_EQ(text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+              std::string::npos);
+    EXPECT_EQ(SimpleAESEncryption::AESDecryption(text), SaveJson::Dump(guns.ToJson()));
+}
+
+TEST_F(SaveStoreTest, WritingTheSameRecordTwiceGivesTheSameBytes)
+{
+    SaveStore store(m_Folder.Path());
+    SupplySaveData& supply = store.Get<SupplySaveData>();
+    supply.SetGridAttachmentItemData(0, AttachmentSaveData{1});
+    store.Store(&supply);
+    const std::string first = FileText("SupplySaveData.json");
+    store.Store(&supply);
+    EXPECT_EQ(FileText("SupplySaveData.json"), first);
+    EXPECT_EQ(FileText("SupplySaveData.json.bak"), first);
+}
+
+TEST_F(SaveStoreTest, AFileWithoutAMemberLoadsItsDefault)
+{
+    SaveTest::WriteBytes(m_Folder / "GunBuildSaveData.json",
+                         SimpleAESEncryption::AESEncryption("{\n  \"CurrentGunId\": 3,\n  \"NextGunId\": 4\n}"));
+    const auto guns = ReadBack<GunBuildSaveData>();
+    EXPECT_EQ(guns.CurrentGunId, 3);
+    EXPECT_EQ(guns.NextGunId, 4);
+    EXPECT_EQ(guns.NewUnlockedId, -1);
+}
+
+TEST_F(SaveStoreTest, AByteOrderMarkBeforeTheTextIsHonoured)
+{
+    SaveTest::WriteBytes(PlayerFile(), "\xEF\xBB\xBF" + SaveTest::ReadBytes(SaveTest::DataFile("PlayerSaveData.good.json")));
+    EXPECT_EQ(ReadBack<PlayerSaveData>().Money, 1234);
+}
+
+// -----------------------------------------------------------------------------------------
+// The cache
+
+TEST_F(SaveStoreTest, EveryRequestGetsTheSameRecord)
+{
+    SaveStore store(m_Folder.Path());
+    GunBuildSaveData& first = store.Get<GunBuildSaveData>();
+    first.CurrentGunId = 6;
+    EXPECT_EQ(&store.Get<GunBuildSaveData>(), &first);
+    EXPECT_EQ(store.Get<GunBuildSaveData>().CurrentGunId, 6);
+    EXPECT_TRUE(m_Folder.Names().empty());  // nothing is written without a save
+}
+
+TEST_F(SaveStoreTest, StoringAnotherObjectUpdatesTheSharedRecord)
+{
+    SaveStore store(m_Folder.Path());
+    PlayerSaveData& shared = store.Get<PlayerSaveData>();
+    const PlayerSaveData other{50, 2, 2, 1, 3, false};
+    store.Store(&other);
+    EXPECT_EQ(shared, other);
+    EXPECT_EQ(ReadBack<PlayerSaveData>(), other);
+}
+
+TEST_F(SaveStoreTest, StoringNothingIsIgnoredWithAWarning)
+{
+    SaveStore store(m_Folder.Path());
+    store.Get<PlayerSaveData>().Money = 9;
+    engine::LogCapture log;
+    store.Store<PlayerSaveData>(nullptr);
+    EXPECT_TRUE(log.Contains("Save of PlayerSaveData ignored"));
+    EXPECT_EQ(store.Get<PlayerSaveData>().Money, 9);
+    EXPECT_TRUE(m_Folder.Names().empty());
+}
+
+TEST_F(SaveStoreTest, AMissingOrEmptyFileGivesTheFirstLaunchValues)
+{
+    EXPECT_EQ(ReadBack<PlayerSaveData>(), PlayerSaveData{});
+    SaveTest::WriteBytes(PlayerFile(), "");
+    EXPECT_EQ(ReadBack<PlayerSaveData>(), PlayerSaveData{});
+    EXPECT_EQ(m_Folder.Names(), (std::set<std::string>{"PlayerSaveData.json"}));
+}
+
+// -----------------------------------------------------------------------------------------
+// Recovery from damaged files
+
+struct DamagedFile {
+    const char* Name;
+    const char* DataFile;
+
+    friend void PrintTo(const DamagedFile& file, std::ostream* out) { *out << file.DataFile; }
+};
+
+class SaveStoreRecoveryTest : public SaveStoreTest, public ::testing::WithParamInterface<DamagedFile> {
+protected:
+    void PlaceDamagedFile() const
+    {
+        std::filesystem::copy_file(SaveTest::DataFile(GetParam().DataFile), PlayerFile());
+    }
+    [[nodiscard]] std::string DamagedBytes() const { return SaveTest::ReadBytes(SaveTest::DataFile(GetParam().DataFile)); }
+};
+
+TEST_P(SaveStoreRecoveryTest, FallsBackToTheFirstLaunchValuesAndKeepsTheFile)
+{
+    PlaceDamagedFile();
+    engine::LogCapture log;
+    SaveStore store(m_Folder.Path());
+    EXPECT_EQ(store.Get<PlayerSaveData>(), PlayerSaveData{});
+    EXPECT_TRUE(log.Contains("Save file '" + PlayerFile().string() + "' is damaged")) << log.Lines().front();
+    EXPECT_EQ(FileText("PlayerSaveData.json.damaged-1"), DamagedBytes());
+
+    store.Get<PlayerSaveData>().Money = 77;
+    store.Store(&store.Get<PlayerSaveData>());
+    EXPECT_EQ(ReadBack<PlayerSaveData>().Money, 77);
+    EXPECT_EQ(FileText("PlayerSaveData.json.damaged-1"), DamagedBytes());
+}
+
+TEST_P(SaveStoreRecoveryTest, LoadsTheBackupWhenItIsGood)
+{
+    PlaceDamagedFile();
+    std::filesystem::copy_file(SaveTest::DataFile("PlayerSaveData.good.json"), m_Folder / "PlayerSaveData.json.bak");
+    engine::LogCapture log;
+    EXPECT_EQ(ReadBack<PlayerSaveData>(), (PlayerSaveData{1234, 7, 5, 2, 6, false}));
+    EXPECT_TRUE(log.Contains("Loaded PlayerSaveData from its backup"));
+    EXPECT_EQ(FileText("PlayerSaveData.json.damaged-1"), DamagedBytes());
+}
+
+TEST_P(SaveStoreRecoveryTest, ASaveBeforeAnyLoadMovesTheDamagedFileAside)
+{
+    PlaceDamagedFile();
+    std::filesystem::copy_file(PlayerFile(), m_Folder / "PlayerSaveData.json.damaged-1");  // an earlier one
+    const PlayerSaveData record{5, 1, 1, 1, 1, false};
+    SaveStore(m_Folder.Path()).Store(&record);
+    EXPECT_EQ(FileText("PlayerSaveData.json.damaged-2"), DamagedBytes());
+    EXPECT_EQ(ReadBack<PlayerSaveData>(), record);
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / "PlayerSaveData.json.bak"));  // damage is no backup
+}
+
+INSTANTIATE_TEST_SUITE_P(DamagedFiles, SaveStoreRecoveryTest,
+                         ::testing::Values(DamagedFile{"CutShort", "PlayerSaveData.cut-short.json"},
+                                           DamagedFile{"RandomBytes", "PlayerSaveData.random-bytes.json"},
+                                           DamagedFile{"WrongKey", "PlayerSaveData.wrong-key.json"},
+                                           DamagedFile{"CipherOfBadJson", "PlayerSaveData.bad-json.json"},
+                                           DamagedFile{"MemberOfTheWrongType", "PlayerSaveData.wrong-type.json"}),
+                         [](const auto& testCase) { return std::string(testCase.param.Name); });
+
+TEST_F(SaveStoreTest, ADamagedBackupIsMovedAsideToo)
+{
+    std::filesystem::copy_file(SaveTest::DataFile("PlayerSaveData.cut-short.json"), PlayerFile());
+    std::filesystem::copy_file(SaveTest::DataFile("PlayerSaveData.wrong-key.json"), m_Folder / "PlayerSaveData.json.bak");
+    EXPECT_EQ(ReadBack<PlayerSaveData>(), PlayerSaveData{});
+    EXPECT_EQ(m_Folder.Names(), (std::set<std::string>{"PlayerSaveData.json.damaged-1", "PlayerSaveData.json.bak.damaged-1"}));
+}
+
+TEST_F(SaveStoreTest, AnEmptyFileNeverReplacesAGoodBackup)
+{
+    SaveTest::WriteBytes(PlayerFile(), "");
+    std::filesystem::copy_file(SaveTest::DataFile("PlayerSaveData.good.json"), m_Folder / "PlayerSaveData.json.bak");
+    SaveStore store(m_Folder.Path());
+    EXPECT_EQ(store.Get<PlayerSaveData>().Money, 1234);
+    store.Store(&store.Get<PlayerSaveData>());
+    EXPECT_EQ(FileText("PlayerSaveData.json.bak"), SaveTest::ReadBytes(SaveTest::DataFile("PlayerSaveData.good.json")));
+}
+
+TEST_F(SaveStoreTest, EachSaveKeepsThePreviousFileAsBackup)
+{
+    SaveStore store(m_Folder.Path());
+    PlayerSaveData& player = store.Get<PlayerSaveData>();
+    player.Money = 1;
+    store.Store(&player);
+    player.Money = 2;
+    store.Store(&player);
+    EXPECT_EQ(ReadBack<PlayerSaveData>().Money, 2);
+    std::filesystem::rename(m_Folder / "PlayerSaveData.json.bak", PlayerFile());
+    EXPECT_EQ(ReadBack<PlayerSaveData>().Money, 1);
+}
+
+// -----------------------------------------------------------------------------------------
+// Failed writes and kills
+
+TEST_F(SaveStoreTest, AFailedWriteKeepsTheOldFileAndTheRecordForTheNextSave)
+{
+    SaveStore store(m_Folder.Path());
+    PlayerSaveData& player = store.Get<PlayerSaveData>();
+    player.Money = 10;
+    store.Store(&player);
+    const std::string good = FileText("PlayerSaveData.json");
+
+    // A folder where the temporary file must go makes the write fail, as a full disk would.
+    std::filesystem::create_directory(m_Folder / "PlayerSaveData.json.tmp");
+    engine::LogCapture log;
+    player.Money = 20;
+    store.Store(&player);
+    EXPECT_TRUE(log.Contains("Save file '" + PlayerFile().string() + "' not written"));
+    EXPECT_EQ(FileText("PlayerSaveData.json"), good);
+    EXPECT_EQ(store.Get<PlayerSaveData>().Money, 20);
+
+    std::filesystem::remove(m_Folder / "PlayerSaveData.json.tmp");
+    store.Store(&player);
+    EXPECT_EQ(ReadBack<PlayerSaveData>().Money, 20);
+}
+
+TEST_F(SaveStoreTest, AMissingFolderIsCreatedOnTheFirstSave)
+{
+    const PlayerSaveData record{3, 1, 1, 1, 1, false};
+    SaveStore(m_Folder / "sub" / "deeper").Store(&record);
+    EXPECT_EQ(SaveStore(m_Folder / "sub" / "deeper").Get<PlayerSaveData>(), record);
+}
+
+TEST_F(SaveStoreTest, AKillWhileSavingAlwaysLeavesTheLastGoodSave)
+{
+    std::mt19937 random(20261223);
+    int lastMoney = 0;
+    for (int round = 0; round < 25; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SaveStore store(m_Folder.Path());
+            PlayerSaveData& player = store.Get<PlayerSaveData>();
+            for (;;) {
+                player.Money += 1;
+                player.GameLevel = player.Money;
+                store.Store(&player);
+            }
+        }
+        ::usleep(std::uniform_int_distribution<useconds_t>(200, 15000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        engine::LogCapture log;
+        const auto player = ReadBack<PlayerSaveData>();
+        EXPECT_TRUE(log.Lines().empty()) << "round " << round << ": " << log.Lines().front();
+        EXPECT_GE(player.Money, lastMoney) << "round " << round;
+        EXPECT_EQ(player.GameLevel, std::max(player.Money, 1)) << "round " << round;
+        lastMoney = player.Money;
+    }
+    EXPECT_GT(lastMoney, 0);
+}
+
+}  // namespace
