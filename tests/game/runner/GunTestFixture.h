@@ -57,8 +57,6 @@ protected:
     void SetUp() override
     {
         RegisterGameTypes();
-        engine::PhysicsSystem::RegisterComponents();
-        engine::MeshRenderer::RegisterType();
         world.SetContent(std::make_shared<engine::Content>(TG_TEST_DATA "/runner/gun"));
         pools = engine::Instantiate(world, "TestPools").GetComponent<PoolManager>();
         config.SetRegularBulletTemplate(Template("TestBullet"));
