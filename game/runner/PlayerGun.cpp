@@ -152,7 +152,7 @@ Bullet* PlayerGun::SpawnOneBullet()
     engine::SceneObject* muzzle = CurrentMuzzle();
     BulletConfig* config = GetBulletConfig();
     if (muzzle == nullptr || config == nullptr) {
-        WarnCannotFire(muzzle == nullptr ? "it has no muzzle" : "it has no bullet configuration");
+        WarnCannotFire(config == nullptr ? "it has no bullet configuration" : "it has no muzzle");
         return nullptr;
     }
     Bullet* bullet = config->SpawnBullet(muzzle->GetTransform().Position());
@@ -172,14 +172,16 @@ void PlayerGun::Shoot()
     if (now - m_ShootTime < m_ShootInterval) {
         return;
     }
-    if (CurrentMuzzle() == nullptr || GetBulletConfig() == nullptr) {
-        WarnCannotFire(CurrentMuzzle() == nullptr ? "it has no muzzle" : "it has no bullet configuration");
+    const BulletConfig* config = GetBulletConfig();
+    if (CurrentMuzzle() == nullptr || config == nullptr) {
+        // Content without a muzzle, or a gun no runner has taken over: no shot, no buzz.
+        WarnCannotFire(config == nullptr ? "it has no bullet configuration" : "it has no muzzle");
         return;
     }
     PulseOncePerFrame();
     m_ShootTime = now;
     Bullet* first = SpawnOneBullet();
-    if (GetBulletConfig()->IsSplit) {
+    if (config->IsSplit) {
         Bullet* second = SpawnOneBullet();
         if (first != nullptr) {
             first->Fire(k_SplitLeft);
