@@ -137,20 +137,21 @@ void BM_FiveGunsSplitPenetrating(benchmark::State& state)
     std::vector<double> frameMs;
     frameMs.reserve(1 << 20);
     const std::uint64_t hitsBefore = HitTarget::s_Hits;
-    const std::uint64_t allocsBefore = bench::AllocationCount();
+    std::uint64_t allocs = 0;
     std::uint64_t frames = 0;
     for (auto _ : state) {
         for (int i = 0; i < k_RunFrames; ++i) {
+            const std::uint64_t allocsBefore = bench::AllocationCount();
             const auto start = std::chrono::steady_clock::now();
             run.Frame();
             const auto end = std::chrono::steady_clock::now();
+            allocs += bench::AllocationCount() - allocsBefore;
             if (frameMs.size() < frameMs.capacity()) {
                 frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
             }
         }
         frames += k_RunFrames;
     }
-    const std::uint64_t allocs = bench::AllocationCount() - allocsBefore;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
     state.counters["hits_per_frame"] =
         static_cast<double>(HitTarget::s_Hits - hitsBefore) / static_cast<double>(frames);
