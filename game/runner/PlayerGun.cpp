@@ -1,3 +1,5 @@
+// The player gun: stat rules, firing at the shoot interval, recoil, haptics once a frame,
+// and the hand-over to the model's reload look.
 #include "game/runner/PlayerGun.h"
 
 #include "game/core/EventManager.h"
