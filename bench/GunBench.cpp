@@ -16,10 +16,10 @@
 #include "engine/scene/World.h"
 
 #include "support/AllocCounter.h"
+#include "support/FrameStats.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -118,16 +118,6 @@ private:
     engine::SceneObject* m_Runner = nullptr;
 };
 
-double Percentile(std::vector<double>& values, double fraction)
-{
-    if (values.empty()) {
-        return 0.0;
-    }
-    const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
-    return values[at];
-}
-
 void BM_FiveGunsSplitPenetrating(benchmark::State& state)
 {
     GunRun run;
@@ -155,8 +145,7 @@ void BM_FiveGunsSplitPenetrating(benchmark::State& state)
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
     state.counters["hits_per_frame"] =
         static_cast<double>(HitTarget::s_Hits - hitsBefore) / static_cast<double>(frames);
-    state.counters["frame_ms_p50"] = Percentile(frameMs, 0.50);
-    state.counters["frame_ms_p99"] = Percentile(frameMs, 0.99);
+    bench::ReportFrameTimes(state, frameMs);
     state.counters["pooled_bullets"] = run.BulletsInPools();
 }
 BENCHMARK(BM_FiveGunsSplitPenetrating)->Unit(benchmark::kMillisecond);
