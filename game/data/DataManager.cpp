@@ -102,6 +102,18 @@ engine::SceneObject* DataManager::InstantiateGunPreview(int id)
     return preview != nullptr ? &engine::Instantiate(GetWorld(), *preview) : nullptr;
 }
 
+std::shared_ptr<const engine::ui::Sprite> DataManager::GetGunSprite(int id) const
+{
+    const std::optional<GunData> gun = FindGunData(id);
+    return gun && m_GunsConfig ? m_GunsConfig->GetIconSprite(gun->Name) : nullptr;
+}
+
+std::shared_ptr<const engine::ui::Sprite> DataManager::GetCrateSprite(int level) const
+{
+    const std::optional<CrateData> crate = FindCrateData(level);
+    return crate && m_CratesConfig ? m_CratesConfig->GetCrateSprite(crate->Name) : nullptr;
+}
+
 std::optional<CrateData> DataManager::FindCrateData(int level) const
 {
     return m_Tables.FindCrateData(level, m_CratesConfig ? m_CratesConfig->TotalCount() : 0);

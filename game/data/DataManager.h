@@ -50,6 +50,11 @@ public:
     // A new root instance of gun `id`'s preview template (its Name + "_Preview"), or null.
     engine::SceneObject* InstantiateGunPreview(int id);
 
+    // The icon of gun `id` (the sprite named like the gun), or null.
+    [[nodiscard]] std::shared_ptr<const engine::ui::Sprite> GetGunSprite(int id) const;
+    // The sprite of the crate of `level` (wrapping like FindCrateData), or null.
+    [[nodiscard]] std::shared_ptr<const engine::ui::Sprite> GetCrateSprite(int level) const;
+
     // The crate row of `level`, wrapping round the number of crate templates; or none.
     [[nodiscard]] std::optional<CrateData> FindCrateData(int level) const;
     // A new root instance of the template of crate `level`, or null.

@@ -7,6 +7,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"
+#include "engine/ui/SpriteLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,23 @@ TEST_F(DataManagerTest, GunPreviewIsTheTemplateNamedAfterTheGunWithPreview)
     EXPECT_EQ(preview->Name(), "Pistol_Preview") << "not the plain Pistol listed first";
     EXPECT_EQ(data.InstantiateGunPreview(2), nullptr) << "Uzi has no preview template";
     EXPECT_EQ(data.InstantiateGunPreview(3), nullptr) << "no gun 3";
+}
+
+TEST_F(DataManagerTest, SpritesAreFoundByTheExactNameOfTheGunOrCrate)
+{
+    auto& sprites = engine::ui::SpriteLibrary::Instance();
+    const engine::Image pixel = engine::Image::Filled(2, 2, {255, 255, 255, 255});
+    const auto pistol = sprites.Add("test/icons/Pistol", pixel);
+    sprites.Add("test/icons/Pistol_Big", pixel);
+    const auto crate3 = sprites.Add("test/crates/Crate3", pixel);
+    DataManager& data = Create();
+    EXPECT_EQ(data.GetGunSprite(1), pistol) << "not the Pistol_Big listed first";
+    EXPECT_EQ(data.GetGunSprite(2), nullptr) << "Uzi has no icon";
+    EXPECT_EQ(data.GetGunSprite(9), nullptr) << "no gun 9";
+    EXPECT_EQ(data.GetCrateSprite(3), crate3);
+    EXPECT_EQ(data.GetCrateSprite(7), crate3) << "levels wrap as for templates";
+    EXPECT_EQ(data.GetCrateSprite(1), nullptr) << "listed, but the library has no such sprite";
+    EXPECT_EQ(data.GetCrateSprite(2), nullptr) << "not listed";
 }
 
 TEST_F(DataManagerTest, WithoutConfigurationsCrateLevelsDoNotWrap)
