@@ -26,6 +26,8 @@ public:
     [[nodiscard]] const engine::Template* GetTemplate(std::string_view name) const;
     // The crate sprite named exactly `name`, or null.
     [[nodiscard]] std::shared_ptr<const engine::ui::Sprite> GetCrateSprite(std::string_view name) const;
+    // The sprite paths of the crates, as listed.
+    [[nodiscard]] const std::vector<std::string>& CrateSprites() const { return m_CrateSprites; }
     // The number of crate templates.
     [[nodiscard]] int TotalCount() const { return static_cast<int>(m_Templates.size()); }
 

@@ -30,6 +30,8 @@ public:
     [[nodiscard]] const engine::Template* GetGunPreviewTemplate(std::string_view name) const;
     // The icon sprite named exactly `name`, or null.
     [[nodiscard]] std::shared_ptr<const engine::ui::Sprite> GetIconSprite(std::string_view name) const;
+    // The sprite paths of the icons, as listed.
+    [[nodiscard]] const std::vector<std::string>& IconSprites() const { return m_IconSprites; }
     // The number of gun templates.
     [[nodiscard]] int TotalCount() const { return static_cast<int>(m_Templates.size()); }
 
