@@ -1,0 +1,408 @@
+// The GL backend's frame: sky, opaque batches, see-through batches; and its caches of
+// meshes and textures on the GPU.
+#include "engine/render/GlRenderer.h"
+
+#include "engine/render/GlShaders.h"
+
+#include <spdlog/spdlog.h>
+
+#include <glm/gtc/type_ptr.hpp>  // Required for: glm::value_ptr
+
+#include <array>
+#include <string>
+
+namespace engine {
+
+namespace {
+
+// A mesh or texture no frame has drawn for this many frames leaves the GPU.
+constexpr std::uint64_t k_EvictAfterFrames = 240;
+constexpr GLuint k_InstanceAttribute = 4;  // four columns of the world matrix, then the tint
+constexpr GLuint k_TintAttribute = 8;
+constexpr int k_FloatsPerVertex = 12;      // position 3, normal 3, uv 2, colour 4
+
+// ---------------------------------------------------------------------------------------
+// Shader building
+
+GLuint CompileStage(GLenum stage, const char* source, const char* name)
+{
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) {
+        return shader;
+    }
+    std::array<char, 2048> log{};
+    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    spdlog::error("GlRenderer: the {} shader does not compile: {}", name, log.data());
+    glDeleteShader(shader);
+    return 0;
+}
+
+GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, const char* name)
+{
+    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, vertexSource, name);
+    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, name);
+    GLuint program = 0;
+    if (vertex != 0 && fragment != 0) {
+        program = glCreateProgram();
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glLinkProgram(program);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            std::array<char, 2048> log{};
+            glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+            spdlog::error("GlRenderer: the {} shader does not link: {}", name, log.data());
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    return program;
+}
+
+// ---------------------------------------------------------------------------------------
+// Buffers
+
+void InterleaveVertices(const Mesh& mesh, std::vector<float>& out)
+{
+    out.clear();
+    out.reserve(mesh.VertexCount() * k_FloatsPerVertex);
+    for (std::size_t i = 0; i < mesh.VertexCount(); ++i) {
+        const glm::vec3 n = mesh.Normals.empty() ? glm::vec3(0, 1, 0) : mesh.Normals[i];
+        const glm::vec2 uv = mesh.UVs.empty() ? glm::vec2(0) : mesh.UVs[i];
+        const glm::vec4 c = mesh.Colors.empty() ? glm::vec4(1) : mesh.Colors[i];
+        const glm::vec3& p = mesh.Positions[i];
+        out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.x, c.y, c.z, c.w});
+    }
+}
+
+void PointVertexAttributes()
+{
+    constexpr auto stride = static_cast<GLsizei>(k_FloatsPerVertex * sizeof(float));
+    const std::array<std::pair<GLint, std::size_t>, 4> layout{{{3, 0}, {3, 3}, {2, 6}, {4, 8}}};
+    for (GLuint a = 0; a < layout.size(); ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, layout[a].first, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(layout[a].second * sizeof(float)));
+    }
+}
+
+// Points the per-instance attributes of the bound vertex array at instance `first`.
+void PointInstanceAttributes(std::uint32_t first)
+{
+    constexpr auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+    const std::size_t base = static_cast<std::size_t>(first) * sizeof(InstanceData);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(k_InstanceAttribute + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + column * sizeof(glm::vec4)));
+    }
+    glVertexAttribPointer(k_TintAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(InstanceData, Color)));
+}
+
+void EnableInstanceAttributes()
+{
+    for (GLuint a = k_InstanceAttribute; a <= k_TintAttribute; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    PointInstanceAttributes(0);
+}
+
+GLuint WhiteTexture()
+{
+    const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return name;
+}
+
+void SetSampling(const Texture& texture)
+{
+    const bool linear = texture.Filtering() == Texture::Filter::Linear;
+    const GLint wrap = texture.Wrapping() == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Life
+
+std::unique_ptr<GlRenderer> GlRenderer::Create()
+{
+    const GLuint surface = LinkProgram(gl_shaders::k_SurfaceVertex, gl_shaders::k_SurfaceFragment, "surface");
+    const GLuint sky = LinkProgram(gl_shaders::k_SkyVertex, gl_shaders::k_SkyFragment, "sky");
+    if (surface == 0 || sky == 0) {
+        glDeleteProgram(surface);
+        glDeleteProgram(sky);
+        return nullptr;
+    }
+    return std::unique_ptr<GlRenderer>(new GlRenderer(surface, sky));
+}
+
+GlRenderer::GlRenderer(GLuint surface, GLuint sky) : m_Surface(surface), m_Sky(sky)
+{
+    LookUpUniforms();
+    glGenVertexArrays(1, &m_SkyVao);
+    glGenBuffers(1, &m_InstanceBuffer);
+    m_WhiteTexture = WhiteTexture();
+}
+
+GlRenderer::~GlRenderer()
+{
+    for (auto& [id, mesh] : m_Meshes) {
+        glDeleteVertexArrays(1, &mesh.Vao);
+        glDeleteBuffers(1, &mesh.Vertices);
+        glDeleteBuffers(1, &mesh.Indices);
+    }
+    for (auto& [id, texture] : m_Textures) {
+        glDeleteTextures(1, &texture.Name);
+    }
+    glDeleteTextures(1, &m_WhiteTexture);
+    glDeleteBuffers(1, &m_InstanceBuffer);
+    glDeleteVertexArrays(1, &m_SkyVao);
+    glDeleteProgram(m_Surface);
+    glDeleteProgram(m_Sky);
+}
+
+void GlRenderer::LookUpUniforms()
+{
+    const auto at = [this](const char* name) { return glGetUniformLocation(m_Surface, name); };
+    m_Uniforms = {at("u_ViewProjection"), at("u_TextureTransform"), at("u_Texture"),    at("u_MaterialColor"),
+                  at("u_Lit"),            at("u_ToLight"),          at("u_LightColor"), at("u_AmbientColor"),
+                  at("u_CameraPosition"), at("u_FogEnabled"),       at("u_FogRange"),   at("u_FogColor")};
+    m_SkyInverseViewProjection = glGetUniformLocation(m_Sky, "u_InverseViewProjection");
+    m_SkyTopColor = glGetUniformLocation(m_Sky, "u_TopColor");
+    m_SkyHorizonColor = glGetUniformLocation(m_Sky, "u_HorizonColor");
+}
+
+// ---------------------------------------------------------------------------------------
+// Frame
+
+void GlRenderer::Render(const RenderList& list, const Camera& camera, const RenderEnvironment& environment)
+{
+    ++m_Frame;
+    m_DrawCalls = 0;
+    m_BoundMaterial = nullptr;
+    m_Queue.Build(list, camera);
+
+    glViewport(0, 0, camera.Viewport().x, camera.Viewport().y);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawSky(camera, environment);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // front faces run clockwise as seen
+    glUseProgram(m_Surface);
+    SetFrameUniforms(camera, environment);
+    UploadInstances();
+    DrawBatches(m_Queue.Opaque());
+
+    glEnable(GL_BLEND);
+    // Keep the back buffer's alpha opaque so that screenshots show what the window shows.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawBatches(m_Queue.Transparent());
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+
+    glBindVertexArray(0);
+    EvictUnused();
+    ReportGlError();
+}
+
+void GlRenderer::ReportGlError()
+{
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR && error != m_LastGlError) {
+        // Once per kind of error, not once per frame.
+        spdlog::warn("GlRenderer: GL error 0x{:x} while drawing frame {}", error, m_Frame);
+    }
+    m_LastGlError = error == GL_NO_ERROR ? m_LastGlError : error;
+}
+
+void GlRenderer::DrawSky(const Camera& camera, const RenderEnvironment& environment)
+{
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(m_Sky);
+    glUniformMatrix4fv(m_SkyInverseViewProjection, 1, GL_FALSE, glm::value_ptr(glm::inverse(camera.ViewProjection())));
+    glUniform3fv(m_SkyTopColor, 1, glm::value_ptr(environment.SkyTopColor));
+    glUniform3fv(m_SkyHorizonColor, 1, glm::value_ptr(environment.SkyHorizonColor));
+    glBindVertexArray(m_SkyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_DrawCalls;
+}
+
+void GlRenderer::SetFrameUniforms(const Camera& camera, const RenderEnvironment& environment)
+{
+    const float lightLength = glm::length(environment.LightDirection);
+    const glm::vec3 toLight = lightLength > 1e-6f ? -environment.LightDirection / lightLength : glm::vec3(0, 1, 0);
+    glUniformMatrix4fv(m_Uniforms.ViewProjection, 1, GL_FALSE, glm::value_ptr(camera.ViewProjection()));
+    glUniform3fv(m_Uniforms.ToLight, 1, glm::value_ptr(toLight));
+    glUniform3fv(m_Uniforms.LightColor, 1, glm::value_ptr(environment.LightColor));
+    glUniform3fv(m_Uniforms.AmbientColor, 1, glm::value_ptr(environment.AmbientColor));
+    glUniform3fv(m_Uniforms.CameraPosition, 1, glm::value_ptr(camera.Position()));
+    glUniform1i(m_Uniforms.FogEnabled, environment.FogEnabled ? 1 : 0);
+    glUniform2f(m_Uniforms.FogRange, environment.FogStart, environment.FogEnd);
+    glUniform3fv(m_Uniforms.FogColor, 1, glm::value_ptr(environment.SkyHorizonColor));
+    glUniform1i(m_Uniforms.Texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::UploadInstances()
+{
+    const std::span<const InstanceData> instances = m_Queue.Instances();
+    glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
+    const std::size_t bytes = instances.size_bytes();
+    if (bytes > m_InstanceCapacity) {
+        m_InstanceCapacity = std::max(bytes, m_InstanceCapacity * 2);
+    }
+    // A fresh store each frame, so the driver need not wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_InstanceCapacity), nullptr, GL_STREAM_DRAW);
+    if (bytes > 0) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    }
+}
+
+void GlRenderer::DrawBatches(std::span<const engine::DrawBatch> batches)
+{
+    for (const engine::DrawBatch& batch : batches) {
+        DrawBatch(batch);
+    }
+}
+
+void GlRenderer::DrawBatch(const engine::DrawBatch& batch)
+{
+    const GpuMesh& gpu = MeshOnGpu(*batch.Geometry);
+    if (!gpu.Drawable) {
+        return;
+    }
+    BindMaterial(*batch.Surface);
+    glBindVertexArray(gpu.Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
+    PointInstanceAttributes(batch.First);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.IndexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.Count));
+    ++m_DrawCalls;
+}
+
+void GlRenderer::BindMaterial(const Material& material)
+{
+    if (m_BoundMaterial == &material) {
+        return;
+    }
+    m_BoundMaterial = &material;
+    glUniform4fv(m_Uniforms.MaterialColor, 1, glm::value_ptr(material.Color));
+    glUniform4f(m_Uniforms.TextureTransform, material.TextureScale.x, material.TextureScale.y,
+                material.TextureOffset.x, material.TextureOffset.y);
+    glUniform1i(m_Uniforms.Lit, material.Lit ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, material.MainTexture ? TextureOnGpu(*material.MainTexture) : m_WhiteTexture);
+}
+
+// ---------------------------------------------------------------------------------------
+// GPU caches
+
+const GlRenderer::GpuMesh& GlRenderer::MeshOnGpu(const Mesh& mesh)
+{
+    auto [it, added] = m_Meshes.try_emplace(mesh.Id());
+    GpuMesh& gpu = it->second;
+    if (added || gpu.Version != mesh.Version()) {
+        Upload(mesh, gpu);
+    }
+    gpu.LastFrame = m_Frame;
+    return gpu;
+}
+
+void GlRenderer::Upload(const Mesh& mesh, GpuMesh& gpu)
+{
+    gpu.Version = mesh.Version();
+    const std::string problem = mesh.Validate();
+    gpu.Drawable = problem.empty();
+    if (!gpu.Drawable) {
+        spdlog::warn("GlRenderer: mesh {} is not drawn: {}", mesh.Id(), problem);
+        return;
+    }
+    if (gpu.Vao == 0) {
+        glGenVertexArrays(1, &gpu.Vao);
+        glGenBuffers(1, &gpu.Vertices);
+        glGenBuffers(1, &gpu.Indices);
+    }
+    InterleaveVertices(mesh, m_VertexScratch);
+    glBindVertexArray(gpu.Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.Vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_VertexScratch.size() * sizeof(float)),
+                 m_VertexScratch.data(), GL_STATIC_DRAW);
+    PointVertexAttributes();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.Indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices.size() * sizeof(std::uint32_t)),
+                 mesh.Indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
+    EnableInstanceAttributes();
+    gpu.IndexCount = static_cast<GLsizei>(mesh.Indices.size());
+}
+
+GLuint GlRenderer::TextureOnGpu(const Texture& texture)
+{
+    auto [it, added] = m_Textures.try_emplace(texture.Id());
+    GpuTexture& gpu = it->second;
+    if (added || gpu.Version != texture.Version()) {
+        if (gpu.Name == 0) {
+            glGenTextures(1, &gpu.Name);
+        }
+        glBindTexture(GL_TEXTURE_2D, gpu.Name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture.Pixels().Pixels.data());
+        SetSampling(texture);
+        if (texture.Filtering() == Texture::Filter::Linear) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+        gpu.Version = texture.Version();
+    }
+    gpu.LastFrame = m_Frame;
+    return gpu.Name;
+}
+
+void GlRenderer::EvictUnused()
+{
+    if (m_Frame % k_EvictAfterFrames != 0) {
+        return;
+    }
+    std::erase_if(m_Meshes, [this](const auto& entry) {
+        const GpuMesh& gpu = entry.second;
+        if (gpu.LastFrame + k_EvictAfterFrames > m_Frame) {
+            return false;
+        }
+        glDeleteVertexArrays(1, &gpu.Vao);
+        glDeleteBuffers(1, &gpu.Vertices);
+        glDeleteBuffers(1, &gpu.Indices);
+        return true;
+    });
+    std::erase_if(m_Textures, [this](const auto& entry) {
+        if (entry.second.LastFrame + k_EvictAfterFrames > m_Frame) {
+            return false;
+        }
+        glDeleteTextures(1, &entry.second.Name);
+        return true;
+    });
+}
+
+}  // namespace engine

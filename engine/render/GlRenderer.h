@@ -1,0 +1,95 @@
+// The OpenGL 3.3 backend: draws a frame's render list with one directional light and
+// ambient, a sky gradient and distance fog, opaque batches first and see-through ones far to
+// near, each batch one instanced draw. Meshes and textures are uploaded on first use, again
+// when their version changes, and dropped when no frame has used them for a while.
+// Labels are textured quads: a Quad mesh with an unlit, see-through material whose texture
+// holds the text's pixels.
+#pragma once
+
+#include "engine/render/RenderEnvironment.h"
+#include "engine/render/RenderQueue.h"
+
+#include <epoxy/gl.h>  // Required for: GLuint and friends
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class GlRenderer {
+public:
+    // A renderer for the current GL 3.3 context; none (and an error with the compiler's
+    // message) when the shaders do not build.
+    [[nodiscard]] static std::unique_ptr<GlRenderer> Create();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Draws the frame into the camera's viewport of the current back buffer (no swap).
+    // Leaves depth testing on and blending off, for whatever draws next (the UI).
+    void Render(const RenderList& list, const Camera& camera, const RenderEnvironment& environment);
+
+    // GL draw calls of the last frame, the sky included.
+    [[nodiscard]] std::size_t DrawCalls() const { return m_DrawCalls; }
+    // The batches of the last frame.
+    [[nodiscard]] const RenderQueue& Queue() const { return m_Queue; }
+    // Meshes and textures currently held on the GPU.
+    [[nodiscard]] std::size_t CachedMeshCount() const { return m_Meshes.size(); }
+    [[nodiscard]] std::size_t CachedTextureCount() const { return m_Textures.size(); }
+
+private:
+    struct SurfaceUniforms {
+        GLint ViewProjection, TextureTransform, Texture, MaterialColor, Lit, ToLight, LightColor, AmbientColor,
+            CameraPosition, FogEnabled, FogRange, FogColor;
+    };
+    struct GpuMesh {
+        GLuint Vao = 0;
+        GLuint Vertices = 0;
+        GLuint Indices = 0;
+        GLsizei IndexCount = 0;
+        std::uint32_t Version = 0;
+        std::uint64_t LastFrame = 0;
+        bool Drawable = false;  // false when the mesh's arrays did not agree
+    };
+    struct GpuTexture {
+        GLuint Name = 0;
+        std::uint32_t Version = 0;
+        std::uint64_t LastFrame = 0;
+    };
+
+    GlRenderer(GLuint surface, GLuint sky);
+    void LookUpUniforms();
+    void DrawSky(const Camera& camera, const RenderEnvironment& environment);
+    void SetFrameUniforms(const Camera& camera, const RenderEnvironment& environment);
+    void UploadInstances();
+    void DrawBatches(std::span<const DrawBatch> batches);
+    void DrawBatch(const DrawBatch& batch);
+    void BindMaterial(const Material& material);
+    const GpuMesh& MeshOnGpu(const Mesh& mesh);
+    void Upload(const Mesh& mesh, GpuMesh& gpu);
+    GLuint TextureOnGpu(const Texture& texture);
+    void EvictUnused();
+    void ReportGlError();
+
+    GLuint m_Surface;
+    GLuint m_Sky;
+    GLuint m_SkyVao = 0;
+    GLuint m_InstanceBuffer = 0;
+    std::size_t m_InstanceCapacity = 0;
+    GLuint m_WhiteTexture = 0;
+    SurfaceUniforms m_Uniforms{};
+    GLint m_SkyInverseViewProjection = -1;
+    GLint m_SkyTopColor = -1;
+    GLint m_SkyHorizonColor = -1;
+    RenderQueue m_Queue;
+    std::unordered_map<std::uint64_t, GpuMesh> m_Meshes;
+    std::unordered_map<std::uint64_t, GpuTexture> m_Textures;
+    std::vector<float> m_VertexScratch;
+    const Material* m_BoundMaterial = nullptr;
+    std::uint64_t m_Frame = 0;
+    std::size_t m_DrawCalls = 0;
+    GLenum m_LastGlError = GL_NO_ERROR;
+};
+
+}  // namespace engine

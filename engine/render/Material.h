@@ -1,0 +1,33 @@
+// How a surface looks: colour, optional texture with offset and scale, lit or not, opaque
+// or see-through. Materials are shared between renderers; a renderer that needs its own
+// look takes a copy through MaterialSlot.
+#pragma once
+
+#include "engine/render/RenderId.h"
+#include "engine/render/Texture.h"
+
+#include <glm/glm.hpp>  // Required for: colours and texture transforms
+
+#include <memory>
+
+namespace engine {
+
+class Material {
+public:
+    glm::vec4 Color{1.0f};                   // multiplies the texture and the vertex colours
+    std::shared_ptr<const Texture> MainTexture;  // none: plain colour
+    glm::vec2 TextureOffset{0.0f};           // added to the scaled UVs
+    glm::vec2 TextureScale{1.0f};            // UVs are multiplied by it first
+    bool Transparent = false;                // blended, drawn after the opaque items, far to near
+    bool Lit = true;                         // false for labels and effects that keep their colour
+
+    // Identity for batching and the GPU caches; a copy is a different material.
+    [[nodiscard]] std::uint64_t Id() const { return m_Id.Value(); }
+    // The UV the texture is sampled at for a mesh UV.
+    [[nodiscard]] glm::vec2 TransformUV(const glm::vec2& uv) const { return uv * TextureScale + TextureOffset; }
+
+private:
+    RenderId m_Id;
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+// Keys of material descriptions, for sharing.
+#include "engine/render/MaterialDescription.h"
+
+#include <spdlog/fmt/fmt.h>  // Required for: fmt::format (the standard one is not in our compiler yet)
+
+namespace engine {
+
+namespace {
+
+std::string Text(const glm::vec4& v)
+{
+    return fmt::format("{},{},{},{}", v.x, v.y, v.z, v.w);
+}
+
+}  // namespace
+
+bool MaterialDescription::HasKnownPattern() const
+{
+    return Pattern.empty() || Pattern == "Checker" || Pattern == "Stripes" || Pattern == "Gradient";
+}
+
+std::string MaterialDescription::PatternKey() const
+{
+    return fmt::format("{}|{}|{}|{}|{}", Pattern, Text(PatternFirst), Text(PatternSecond), PatternCount, Nearest);
+}
+
+std::string MaterialDescription::Key() const
+{
+    return fmt::format("{}|{}|{}|{},{}|{},{}|{}|{}", Text(Color), Texture, PatternKey(), TextureScale.x, TextureScale.y,
+                       TextureOffset.x, TextureOffset.y, Transparent, Lit);
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+// The mesh renderer's registration with its world's render scene.
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/render/RenderScene.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+void MeshRenderer::RegisterType()
+{
+    ComponentRegistry::Instance().Register<MeshRenderer>("MeshRenderer");
+}
+
+void MeshRenderer::OnEnable()
+{
+    RenderScene::Of(GetWorld()).Add(*this);
+}
+
+void MeshRenderer::OnDisable()
+{
+    RenderScene::Of(GetWorld()).Remove(*this);
+}
+
+void MeshRenderer::Contribute(RenderList& list) const
+{
+    const Material* material = m_Material.Current();
+    if (!m_Mesh || material == nullptr) {
+        return;
+    }
+    list.Add(*m_Mesh, *material, GetTransform().LocalToWorld(), m_Color);
+}
+
+}  // namespace engine

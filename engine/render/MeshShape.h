@@ -1,0 +1,43 @@
+// A primitive shape as templates write it: {"Shape": "RoundedBox", "Size": [1, 0.5, 1],
+// "Radius": 0.1}. Unset members keep the defaults below; Segments and Rings of 0 take the
+// builder's own detail.
+#pragma once
+
+#include "engine/render/Mesh.h"
+#include "engine/scene/FieldList.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct MeshShape {
+    std::string Shape;      // Box, RoundedBox, Cylinder, Cone, Sphere, Capsule or Quad
+    glm::vec3 Size{1.0f};   // Box and RoundedBox; Quad uses x and y
+    float Radius = 0.5f;    // round shapes; the rounding of a RoundedBox
+    float Height = 1.0f;    // Cylinder, Cone, Capsule
+    int Segments = 0;       // steps around (or per rounded edge)
+    int Rings = 0;          // steps from pole to pole (Sphere) or per half sphere (Capsule)
+
+    static void DeclareFields(FieldList<MeshShape>& f)
+    {
+        f.Add("Shape", &MeshShape::Shape)
+            .Add("Size", &MeshShape::Size)
+            .Add("Radius", &MeshShape::Radius)
+            .Add("Height", &MeshShape::Height)
+            .Add("Segments", &MeshShape::Segments)
+            .Add("Rings", &MeshShape::Rings);
+    }
+
+    // True for the shape names above.
+    [[nodiscard]] static bool IsKnown(std::string_view shape);
+    // The names above, for messages.
+    [[nodiscard]] static std::string KnownNames();
+    // The mesh of this shape; none for an unknown shape name.
+    [[nodiscard]] std::optional<Mesh> Build() const;
+    // Equal for shapes that build equal meshes, so they can share one.
+    [[nodiscard]] std::string Key() const;
+};
+
+}  // namespace engine

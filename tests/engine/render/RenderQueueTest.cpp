@@ -1,0 +1,160 @@
+// Batching of a frame's render list: instancing of shared mesh and material, see-through
+// items far to near, culling outside the view, and skipping of items that cannot draw.
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/RenderQueue.h"
+
+#include <glm/gtc/matrix_transform.hpp>  // Required for: glm::translate
+
+#include <gtest/gtest.h>
+
+namespace {
+
+glm::mat4 At(float x, float y, float z)
+{
+    return glm::translate(glm::mat4(1.0f), {x, y, z});
+}
+
+// A camera at the origin looking forward along the track.
+class RenderQueueTest : public ::testing::Test {
+protected:
+    RenderQueueTest()
+    {
+        m_Camera.SetViewport(540, 960);
+        m_Glass.Transparent = true;
+        m_Smoke.Transparent = true;
+    }
+
+    engine::Camera m_Camera;
+    engine::Mesh m_Box = engine::MeshBuilder::Box({1, 1, 1});
+    engine::Mesh m_Ball = engine::MeshBuilder::Sphere(0.5f, 8, 4);
+    engine::Mesh m_Pill = engine::MeshBuilder::Capsule(0.2f, 1.0f, 8, 2);
+    engine::Material m_Red;
+    engine::Material m_Blue;
+    engine::Material m_Glass;
+    engine::Material m_Smoke;
+    engine::RenderList m_List;
+    engine::RenderQueue m_Queue;
+};
+
+TEST_F(RenderQueueTest, ItemsSharingMeshAndMaterialBecomeOneBatch)
+{
+    const engine::Mesh* meshes[] = {&m_Box, &m_Ball, &m_Pill};
+    const engine::Material* materials[] = {&m_Red, &m_Blue};
+    for (int i = 0; i < 300; ++i) {
+        m_List.Add(*meshes[i % 3], *materials[(i / 3) % 2], At(0, 0, 5.0f + 0.1f * i), glm::vec4(float(i)));
+    }
+    m_Queue.Build(m_List, m_Camera);
+    ASSERT_EQ(m_Queue.Opaque().size(), 6u);
+    EXPECT_TRUE(m_Queue.Transparent().empty());
+    ASSERT_EQ(m_Queue.Instances().size(), 300u);
+    std::uint32_t next = 0;
+    for (const engine::DrawBatch& batch : m_Queue.Opaque()) {
+        EXPECT_EQ(batch.First, next) << "batches must tile the instance array";
+        EXPECT_EQ(batch.Count, 50u);
+        float previous = -1.0f;
+        for (std::uint32_t k = batch.First; k < batch.First + batch.Count; ++k) {
+            const int item = static_cast<int>(m_Queue.Instances()[k].Color.x);
+            EXPECT_EQ(meshes[item % 3], batch.Geometry);
+            EXPECT_EQ(materials[(item / 3) % 2], batch.Surface);
+            EXPECT_GT(float(item), previous) << "a batch keeps the order the items were added in";
+            EXPECT_EQ(m_Queue.Instances()[k].World, At(0, 0, 5.0f + 0.1f * item));
+            previous = float(item);
+        }
+        next += batch.Count;
+    }
+}
+
+TEST_F(RenderQueueTest, TransparentItemsDrawFarToNear)
+{
+    struct Placed {
+        const engine::Material* Surface;
+        float Z;
+    };
+    const Placed placed[] = {{&m_Glass, 10}, {&m_Smoke, 30}, {&m_Glass, 20}, {&m_Glass, 25}, {&m_Smoke, 5},
+                             {&m_Smoke, 15}};
+    for (const Placed& p : placed) {
+        m_List.Add(m_Ball, *p.Surface, At(0, 0, p.Z), glm::vec4(p.Z));
+    }
+    m_List.Add(m_Box, m_Red, At(0, 0, 12));
+    m_Queue.Build(m_List, m_Camera);
+    EXPECT_EQ(m_Queue.Opaque().size(), 1u);
+    // 30 smoke | 25, 20 glass (neighbours share a batch) | 15 smoke | 10 glass | 5 smoke.
+    const std::vector<std::pair<const engine::Material*, std::uint32_t>> expected{
+        {&m_Smoke, 1}, {&m_Glass, 2}, {&m_Smoke, 1}, {&m_Glass, 1}, {&m_Smoke, 1}};
+    ASSERT_EQ(m_Queue.Transparent().size(), 5u);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(m_Queue.Transparent()[i].Surface, expected[i].first) << "batch " << i;
+        EXPECT_EQ(m_Queue.Transparent()[i].Count, expected[i].second) << "batch " << i;
+    }
+    // The instances of both glass batches are far to near too.
+    std::vector<float> depths;
+    for (const engine::DrawBatch& batch : m_Queue.Transparent()) {
+        depths.push_back(m_Queue.Instances()[batch.First].Color.x);
+    }
+    EXPECT_EQ(depths, (std::vector<float>{30, 25, 15, 10, 5}));
+    EXPECT_EQ(m_Queue.Instances()[m_Queue.Transparent()[1].First + 1].Color.x, 20.0f);
+}
+
+TEST_F(RenderQueueTest, ItemsOutsideTheViewAreCulled)
+{
+    m_Camera.SetClipPlanes(0.3f, 100.0f);
+    struct Case {
+        glm::vec3 Position;
+        bool Visible;
+    };
+    const Case cases[] = {
+        {{0, 0, 10}, true},       // ahead
+        {{0, 0, -10}, false},     // behind
+        {{0, 0, 100.5f}, true},   // straddles the far plane
+        {{0, 0, 102}, false},     // beyond it
+        {{60, 0, 10}, false},     // far off to the right
+        {{3.9f, 0, 10}, true},    // centre just past the right edge (3.25), a corner inside
+        {{0, 6.1f, 10}, true},    // centre just above the top edge (5.77)
+        {{0, 6.9f, 10}, false},   // wholly above it
+    };
+    for (const Case& c : cases) {
+        m_List.Clear();
+        m_List.Add(m_Box, m_Red, At(c.Position.x, c.Position.y, c.Position.z));
+        m_Queue.Build(m_List, m_Camera);
+        EXPECT_EQ(m_Queue.Opaque().size(), c.Visible ? 1u : 0u) << c.Position.x << " " << c.Position.z;
+        EXPECT_EQ(m_Queue.CulledCount(), c.Visible ? 0u : 1u);
+    }
+}
+
+TEST_F(RenderQueueTest, CullingAccountsForScale)
+{
+    // A box 40 units wide centred far to the right still reaches into the view.
+    m_List.Add(m_Box, m_Red, glm::scale(At(25, 0, 10), {40, 1, 1}));
+    m_Queue.Build(m_List, m_Camera);
+    EXPECT_EQ(m_Queue.Opaque().size(), 1u);
+}
+
+TEST_F(RenderQueueTest, ItemsThatCannotDrawAreSkipped)
+{
+    const engine::Mesh empty;
+    engine::Mesh unmarked;  // arrays filled without MarkChanged: bounds unknown, never culled
+    unmarked.Positions = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+    unmarked.Indices = {0, 1, 2};
+    m_List.Add(empty, m_Red, At(0, 0, 10));
+    m_List.Add(unmarked, m_Red, At(0, 0, -50));
+    m_Queue.Build(m_List, m_Camera);
+    EXPECT_EQ(m_Queue.SkippedCount(), 1u);
+    EXPECT_EQ(m_Queue.CulledCount(), 0u);
+    EXPECT_EQ(m_Queue.Opaque().size(), 1u);
+}
+
+TEST_F(RenderQueueTest, RebuildingStartsAfresh)
+{
+    m_List.Add(m_Box, m_Red, At(0, 0, 10));
+    m_List.Add(m_Box, m_Glass, At(0, 0, 10));
+    m_Queue.Build(m_List, m_Camera);
+    m_Queue.Build(m_List, m_Camera);
+    EXPECT_EQ(m_Queue.BatchCount(), 2u);
+    EXPECT_EQ(m_Queue.Instances().size(), 2u);
+    m_List.Clear();
+    m_Queue.Build(m_List, m_Camera);
+    EXPECT_EQ(m_Queue.BatchCount(), 0u);
+    EXPECT_TRUE(m_Queue.Instances().empty());
+}
+
+}  // namespace
