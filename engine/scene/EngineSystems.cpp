@@ -1,8 +1,11 @@
 #include "engine/scene/EngineSystems.h"
 
+#include "engine/input/PointerInput.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiPointerRouter.h"
 
 namespace engine {
 
@@ -12,6 +15,7 @@ void RegisterEngineComponents()
 {
     static const bool s_Registered = [] {
         PhysicsSystem::RegisterComponents();
+        ui::RegisterUiComponents();
         return true;
     }();
     (void)s_Registered;
@@ -21,6 +25,7 @@ void RegisterEngineComponents()
 void InstallEngineSystems(World& world)
 {
     RegisterEngineComponents();
+    world.AddSystem(FramePhase::Input, std::make_unique<PointerInput>(std::make_unique<ui::UiPointerRouter>()));
     PhysicsSystem::Install(world);
     world.AddSystem(FramePhase::Tweens, std::make_unique<TweenSystem>());
 }

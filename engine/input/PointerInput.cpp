@@ -1,0 +1,26 @@
+#include "engine/input/PointerInput.h"
+
+#include "engine/scene/World.h"
+
+#include <spdlog/spdlog.h>
+
+namespace engine {
+
+PointerInput* PointerInput::Of(const World& world)
+{
+    auto* input = world.GetSystem<PointerInput>();
+    if (!input) {
+        spdlog::warn("PointerInput::Of: this world has no input system (InstallEngineSystems was not run)");
+    }
+    return input;
+}
+
+void PointerInput::Step(World& world)
+{
+    m_Pointer.BeginFrame();
+    if (m_Router) {
+        m_Router->Route(world, m_Pointer, m_Screen);
+    }
+}
+
+}  // namespace engine

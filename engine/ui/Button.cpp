@@ -1,0 +1,29 @@
+#include "engine/ui/Button.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace engine::ui {
+
+bool Button::IsInteractableNow() const
+{
+    if (!m_Interactable || !IsActiveAndEnabled()) {
+        return false;
+    }
+    for (const SceneObject* object = &GetObject(); object; object = object->Parent()) {
+        if (const auto* group = object->GetComponent<CanvasGroup>(); group && group->Enabled() && !group->Interactable()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Button::OnPointerClick(const PointerEvent&)
+{
+    if (IsInteractableNow()) {
+        m_OnClick.Invoke();
+    }
+}
+
+}  // namespace engine::ui

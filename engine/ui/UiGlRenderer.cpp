@@ -1,0 +1,248 @@
+#include "engine/ui/UiGlRenderer.h"
+
+#include "engine/render/Texture.h"
+#include "engine/ui/UiGlShaders.h"
+
+#include <spdlog/spdlog.h>
+
+#include <array>
+#include <cstddef>
+
+namespace engine::ui {
+
+namespace {
+
+constexpr int k_FloatsPerVertex = 18;  // position 2, uv 2, colour 4, clip 4, fill 4, local 2
+constexpr std::uint64_t k_EvictAfterFrames = 600;
+
+GLuint CompileStage(GLenum stage, const char* source)
+{
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) {
+        return shader;
+    }
+    std::array<char, 2048> log{};
+    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    spdlog::error("UiGlRenderer: the UI shader does not compile: {}", log.data());
+    glDeleteShader(shader);
+    return 0;
+}
+
+GLuint LinkProgram()
+{
+    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, gl_shaders::k_UiVertex);
+    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, gl_shaders::k_UiFragment);
+    GLuint program = 0;
+    if (vertex != 0 && fragment != 0) {
+        program = glCreateProgram();
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glLinkProgram(program);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            std::array<char, 2048> log{};
+            glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+            spdlog::error("UiGlRenderer: the UI shader does not link: {}", log.data());
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    return program;
+}
+
+void SetAttribute(GLuint index, int size, int offsetFloats)
+{
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, k_FloatsPerVertex * sizeof(float),
+                          reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offsetFloats) * sizeof(float)));
+}
+
+}  // namespace
+
+std::unique_ptr<UiGlRenderer> UiGlRenderer::Create()
+{
+    const GLuint program = LinkProgram();
+    if (program == 0) {
+        return nullptr;
+    }
+    return std::unique_ptr<UiGlRenderer>(new UiGlRenderer(program));
+}
+
+UiGlRenderer::UiGlRenderer(GLuint program) : m_Program(program)
+{
+    m_ViewportUniform = glGetUniformLocation(m_Program, "u_Viewport");
+    m_TextureUniform = glGetUniformLocation(m_Program, "u_Texture");
+    glGenVertexArrays(1, &m_Vao);
+    glGenBuffers(1, &m_Vertices);
+    glGenBuffers(1, &m_Indices);
+    glBindVertexArray(m_Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_Vertices);
+    SetAttribute(0, 2, 0);
+    SetAttribute(1, 2, 2);
+    SetAttribute(2, 4, 4);
+    SetAttribute(3, 4, 8);
+    SetAttribute(4, 4, 12);
+    SetAttribute(5, 2, 16);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_Indices);
+    glBindVertexArray(0);
+
+    const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+    glGenTextures(1, &m_White);
+    glBindTexture(GL_TEXTURE_2D, m_White);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+UiGlRenderer::~UiGlRenderer()
+{
+    for (const auto& [id, texture] : m_Textures) {
+        glDeleteTextures(1, &texture.Name);
+    }
+    glDeleteTextures(1, &m_White);
+    glDeleteBuffers(1, &m_Vertices);
+    glDeleteBuffers(1, &m_Indices);
+    glDeleteVertexArrays(1, &m_Vao);
+    glDeleteProgram(m_Program);
+}
+
+void UiGlRenderer::Render(const UiDrawList& list, glm::ivec2 size)
+{
+    ++m_Frame;
+    m_DrawCalls = 0;
+    const auto& quads = list.Quads();
+    if (quads.empty() || size.x <= 0 || size.y <= 0) {
+        EvictUnused();
+        return;
+    }
+    m_VertexData.clear();
+    for (const UiQuad& quad : quads) {
+        AppendQuad(quad);
+    }
+    glBindVertexArray(m_Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_Vertices);
+    const auto bytes = static_cast<GLsizeiptr>(m_VertexData.size() * sizeof(float));
+    if (m_VertexData.size() > m_VertexCapacity) {
+        m_VertexCapacity = m_VertexData.capacity();
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_VertexCapacity * sizeof(float)), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, m_VertexData.data());
+    EnsureIndices(quads.size());
+
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(m_Program);
+    glUniform2f(m_ViewportUniform, static_cast<float>(size.x), static_cast<float>(size.y));
+    glUniform1i(m_TextureUniform, 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    // One draw call for each run of quads on the same texture.
+    std::size_t first = 0;
+    while (first < quads.size()) {
+        std::size_t last = first + 1;
+        while (last < quads.size() && quads[last].Tex == quads[first].Tex) {
+            ++last;
+        }
+        glBindTexture(GL_TEXTURE_2D, TextureOf(quads[first].Tex));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((last - first) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(first * 6 * sizeof(GLuint)));
+        ++m_DrawCalls;
+        first = last;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    EvictUnused();
+}
+
+void UiGlRenderer::AppendQuad(const UiQuad& quad)
+{
+    const float radial = quad.Fill == FillMethod::Radial360 ? 1.0f : 0.0f;
+    const std::array<glm::vec2, 4> corners{glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)};
+    for (const glm::vec2& local : corners) {
+        const glm::vec2 position = glm::mix(quad.Rect.Min, quad.Rect.Max, local);
+        const glm::vec2 uv = glm::mix(glm::vec2(quad.Uv.x, quad.Uv.y), glm::vec2(quad.Uv.z, quad.Uv.w), local);
+        const std::array<float, k_FloatsPerVertex> vertex{
+            position.x, position.y, uv.x, uv.y, quad.Color.r, quad.Color.g, quad.Color.b, quad.Color.a,
+            quad.Clip.Min.x, quad.Clip.Min.y, quad.Clip.Max.x, quad.Clip.Max.y,
+            radial, quad.FillAmount, static_cast<float>(quad.FillOrigin), quad.FillClockwise ? 1.0f : 0.0f,
+            local.x, local.y};
+        m_VertexData.insert(m_VertexData.end(), vertex.begin(), vertex.end());
+    }
+}
+
+void UiGlRenderer::EnsureIndices(std::size_t quadCount)
+{
+    if (quadCount <= m_IndexQuads) {
+        return;
+    }
+    m_IndexQuads = std::max(quadCount, m_IndexQuads * 2);
+    std::vector<GLuint> indices;
+    indices.reserve(m_IndexQuads * 6);
+    for (std::size_t q = 0; q < m_IndexQuads; ++q) {
+        const auto base = static_cast<GLuint>(q * 4);
+        for (GLuint corner : {0u, 1u, 2u, 0u, 2u, 3u}) {
+            indices.push_back(base + corner);
+        }
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_Indices);  // the VAO is bound: it keeps this buffer
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                 GL_STATIC_DRAW);
+}
+
+GLuint UiGlRenderer::TextureOf(const Texture* texture)
+{
+    if (!texture) {
+        return m_White;
+    }
+    auto [it, added] = m_Textures.try_emplace(texture->Id());
+    GpuTexture& gpu = it->second;
+    if (added || gpu.Version != texture->Version()) {
+        if (gpu.Name == 0) {
+            glGenTextures(1, &gpu.Name);
+        }
+        glBindTexture(GL_TEXTURE_2D, gpu.Name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     texture->Pixels().Pixels.data());
+        const bool linear = texture->Filtering() == Texture::Filter::Linear;
+        // Mipmaps keep glyphs drawn far below the atlas's size from sparkling.
+        if (linear) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+        const GLint wrap = texture->Wrapping() == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        gpu.Version = texture->Version();
+    }
+    gpu.LastFrame = m_Frame;
+    return gpu.Name;
+}
+
+void UiGlRenderer::EvictUnused()
+{
+    if (m_Frame % k_EvictAfterFrames != 0) {
+        return;
+    }
+    std::erase_if(m_Textures, [this](const auto& entry) {
+        if (entry.second.LastFrame + k_EvictAfterFrames > m_Frame) {
+            return false;
+        }
+        glDeleteTextures(1, &entry.second.Name);
+        return true;
+    });
+}
+
+}  // namespace engine::ui
