@@ -17,7 +17,7 @@
 #pragma GCC diagnostic pop
 #endif
 
-#include <cstring>
+#include <algorithm>
 #include <system_error>
 
 namespace engine {
@@ -28,20 +28,20 @@ std::optional<Image> Screenshot::ReadBackBuffer(int width, int height)
         spdlog::warn("Screenshot: cannot read a back buffer of {} x {}", width, height);
         return std::nullopt;
     }
-    Image bottomUp = Image::Filled(width, height, {0, 0, 0, 255});
+    Image image = Image::Filled(width, height, {0, 0, 0, 255});
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.Pixels.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels.data());
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
         spdlog::warn("Screenshot: reading the back buffer failed with GL error 0x{:x}", error);
         return std::nullopt;
     }
     // GL counts rows from the bottom; images and screen positions count from the top.
-    Image image = bottomUp;
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(&image.Pixels[static_cast<std::size_t>(y) * row],
-                    &bottomUp.Pixels[static_cast<std::size_t>(height - 1 - y) * row], row);
+    const auto row = static_cast<std::ptrdiff_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y) {
+        const auto top = image.Pixels.begin() + y * row;
+        const auto bottom = image.Pixels.begin() + (height - 1 - y) * row;
+        std::swap_ranges(top, top + row, bottom);
     }
     return image;
 }

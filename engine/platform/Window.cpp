@@ -28,10 +28,50 @@ void RequestContext()
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 }
 
-// Vsync, adaptive first (it does not stall a late frame), then plain; false when neither works.
-bool EnableVSync()
+// Vsync, adaptive first (it does not stall a late frame), then plain; false when off or
+// when neither works.
+bool SetVSync(bool wanted)
 {
-    return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    if (!wanted) {
+        SDL_GL_SetSwapInterval(0);
+        return false;
+    }
+    const bool on = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    if (!on) {
+        spdlog::info("Window: vsync is not available, frames are paced by the game loop");
+    }
+    return on;
+}
+
+SDL_Window* OpenWindow(const WindowSettings& settings)
+{
+    RequestContext();
+    // No high-DPI drawable: pointer positions, the viewport and screenshots then share one
+    // pixel space, which the camera's screen conversions rely on.
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    flags |= settings.Resizable ? SDL_WINDOW_RESIZABLE : 0;
+    flags |= settings.Visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    SDL_Window* window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          settings.Width, settings.Height, flags);
+    if (window == nullptr) {
+        spdlog::error("Window: cannot open a {} x {} GL window: {}", settings.Width, settings.Height, SDL_GetError());
+    }
+    return window;
+}
+
+// A current GL 3.3 core context for the window, or null (and an error) when the driver has none.
+SDL_GLContext CreateContext(SDL_Window* window)
+{
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (context != nullptr && epoxy_is_desktop_gl() && epoxy_gl_version() >= k_GlMajor * 10 + k_GlMinor) {
+        return context;
+    }
+    spdlog::error("Window: no OpenGL {}.{} core context: {}", k_GlMajor, k_GlMinor,
+                  context == nullptr ? SDL_GetError() : "the driver offers an older version");
+    if (context != nullptr) {
+        SDL_GL_DeleteContext(context);
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -47,34 +87,16 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings)
         return nullptr;
     }
     s_VideoStarted = true;
-    RequestContext();
-    // No high-DPI drawable: pointer positions, the viewport and screenshots then share one
-    // pixel space, which the camera's screen conversions rely on.
-    Uint32 flags = SDL_WINDOW_OPENGL;
-    flags |= settings.Resizable ? SDL_WINDOW_RESIZABLE : 0;
-    flags |= settings.Visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-    SDL_Window* window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          settings.Width, settings.Height, flags);
+    SDL_Window* window = OpenWindow(settings);
     if (window == nullptr) {
-        spdlog::error("Window: cannot open a {} x {} GL window: {}", settings.Width, settings.Height, SDL_GetError());
         return nullptr;
     }
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (context == nullptr || !epoxy_is_desktop_gl() || epoxy_gl_version() < k_GlMajor * 10 + k_GlMinor) {
-        spdlog::error("Window: no OpenGL {}.{} core context: {}", k_GlMajor, k_GlMinor,
-                      context == nullptr ? SDL_GetError() : "the driver offers an older version");
-        if (context != nullptr) {
-            SDL_GL_DeleteContext(context);
-        }
+    SDL_GLContext context = CreateContext(window);
+    if (context == nullptr) {
         SDL_DestroyWindow(window);
         return nullptr;
     }
-    bool vsync = false;
-    if (!settings.VSync) {
-        SDL_GL_SetSwapInterval(0);
-    } else if (!(vsync = EnableVSync())) {
-        spdlog::info("Window: vsync is not available, frames are paced by the game loop");
-    }
+    const bool vsync = SetVSync(settings.VSync);
     spdlog::info("Window: {} x {}, {}", settings.Width, settings.Height,
                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return std::unique_ptr<Window>(new Window(window, context, vsync));

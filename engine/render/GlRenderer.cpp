@@ -213,13 +213,13 @@ void GlRenderer::Render(const RenderList& list, const Camera& camera, const Rend
     glUseProgram(m_Surface);
     SetFrameUniforms(camera, environment);
     UploadInstances();
-    DrawBatches(m_Queue.Opaque());
+    DrawAll(m_Queue.Opaque());
 
     glEnable(GL_BLEND);
     // Keep the back buffer's alpha opaque so that screenshots show what the window shows.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawBatches(m_Queue.Transparent());
+    DrawAll(m_Queue.Transparent());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 
@@ -282,14 +282,14 @@ void GlRenderer::UploadInstances()
     }
 }
 
-void GlRenderer::DrawBatches(std::span<const engine::DrawBatch> batches)
+void GlRenderer::DrawAll(std::span<const DrawBatch> batches)
 {
-    for (const engine::DrawBatch& batch : batches) {
-        DrawBatch(batch);
+    for (const DrawBatch& batch : batches) {
+        Draw(batch);
     }
 }
 
-void GlRenderer::DrawBatch(const engine::DrawBatch& batch)
+void GlRenderer::Draw(const DrawBatch& batch)
 {
     const GpuMesh& gpu = MeshOnGpu(*batch.Geometry);
     if (!gpu.Drawable) {

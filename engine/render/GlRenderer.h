@@ -63,8 +63,8 @@ private:
     void DrawSky(const Camera& camera, const RenderEnvironment& environment);
     void SetFrameUniforms(const Camera& camera, const RenderEnvironment& environment);
     void UploadInstances();
-    void DrawBatches(std::span<const DrawBatch> batches);
-    void DrawBatch(const DrawBatch& batch);
+    void DrawAll(std::span<const DrawBatch> batches);
+    void Draw(const DrawBatch& batch);
     void BindMaterial(const Material& material);
     const GpuMesh& MeshOnGpu(const Mesh& mesh);
     void Upload(const Mesh& mesh, GpuMesh& gpu);

@@ -1,7 +1,9 @@
 // Registration of enabled renderers and the frame's render list.
 #include "engine/render/RenderScene.h"
 
+#include "engine/render/FollowCamera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneCamera.h"
 #include "engine/scene/World.h"
 
 #include <spdlog/spdlog.h>
@@ -16,6 +18,13 @@ RenderScene& RenderScene::Of(World& world)
         return *scene;
     }
     return world.AddSystem(FramePhase::Tweens, std::make_unique<RenderScene>());
+}
+
+void RenderScene::RegisterComponents()
+{
+    MeshRenderer::RegisterType();
+    SceneCamera::RegisterType();
+    FollowCamera::RegisterType();
 }
 
 void RenderScene::Collect(RenderList& list) const

@@ -17,6 +17,9 @@ class RenderScene final : public FrameSystem {
 public:
     // The render scene of `world`, added to it on first use.
     [[nodiscard]] static RenderScene& Of(World& world);
+    // Makes "MeshRenderer", "SceneCamera" and "FollowCamera" known to templates and clones
+    // (idempotent; the engine calls it with its other component types).
+    static void RegisterComponents();
 
     void Step(World&) override {}
 

@@ -86,7 +86,7 @@ TEST_F(FollowCameraTest, OffsetFollowsTheTargetsTurnWhenBound)
             "m_FollowOffset": [0, 0, -5], "m_BindToTarget": true, "m_Rotation": [0, 90, 0] }],
         "children": [{"name": "Target", "transform": {"position": [0, 0, 10], "euler": [0, 90, 0]}}]
     })");
-    engine::FollowCamera::RegisterType();
+    engine::RenderScene::RegisterComponents();
     engine::SceneObject& object = engine::InstantiateNode(m_World, rig, nullptr, "templates/Rig.json");
     m_World.Tick(k_Dt);
     // The target faces +x, so five units behind it is five units towards -x.

@@ -266,6 +266,26 @@ TEST_F(GlRendererTest, ChangedMeshesAndTexturesAreUploadedAgain)
     EXPECT_GT(mark.g, mark.r + 60);
 }
 
+TEST_F(GlRendererTest, UnusedMeshesAndTexturesLeaveTheGpu)
+{
+    {
+        FixedScene scene;
+        Draw(scene);
+        EXPECT_EQ(m_Renderer->CachedMeshCount(), 9u);
+        EXPECT_EQ(m_Renderer->CachedTextureCount(), 2u);
+    }
+    // The scene is gone; a few seconds of frames without it free its GPU copies.
+    const engine::RenderList empty;
+    engine::Camera camera;
+    camera.SetViewport(k_Width, k_Height);
+    for (int frame = 0; frame < 480 && m_Renderer->CachedMeshCount() > 0; ++frame) {
+        m_Renderer->Render(empty, camera, engine::RenderEnvironment{});
+    }
+    EXPECT_EQ(m_Renderer->CachedMeshCount(), 0u);
+    EXPECT_EQ(m_Renderer->CachedTextureCount(), 0u);
+    EXPECT_EQ(m_Renderer->DrawCalls(), 1u) << "only the sky";
+}
+
 TEST_F(GlRendererTest, BrokenMeshIsSkippedWithAWarning)
 {
     FixedScene scene;

@@ -27,7 +27,7 @@ class MeshRendererTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        engine::MeshRenderer::RegisterType();
+        engine::RenderScene::RegisterComponents();
         m_Content = std::make_shared<engine::Content>(TG_TEST_DATA "/render/content");
         m_World.SetContent(m_Content);
     }
