@@ -1,5 +1,7 @@
 #include "game/data/DataManager.h"
 
+#include "game/runner/PlayerGun.h"
+
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"
 
@@ -66,6 +68,28 @@ void DataManager::Load(GameDataTables::Table table)
             spdlog::error("DataManager: the table stays empty: {}", problem.ToString());
         }
     }
+}
+
+PlayerGun* DataManager::InstantiatePlayerGun(int id)
+{
+    const std::optional<GunData> gun = FindGunData(id);
+    if (!gun || !m_GunsConfig) {
+        return nullptr;
+    }
+    const engine::Template* tpl = m_GunsConfig->GetTemplate(gun->Name);
+    if (tpl == nullptr) {
+        return nullptr;
+    }
+    engine::SceneObject& object = engine::Instantiate(GetWorld(), *tpl);
+    PlayerGun* playerGun = object.GetComponent<PlayerGun>();
+    if (playerGun == nullptr) {
+        spdlog::error("DataManager: the template '{}' ({}) of gun {} has no PlayerGun; no gun is made", tpl->name,
+                      tpl->file, id);
+        GetWorld().Destroy(object);
+        return nullptr;
+    }
+    playerGun->SetGunData(*gun);
+    return playerGun;
 }
 
 engine::SceneObject* DataManager::InstantiateGunPreview(int id)

@@ -17,6 +17,8 @@
 
 namespace Tallowgate {
 
+class PlayerGun;
+
 class DataManager : public engine::Component {
 public:
     static void DeclareFields(engine::FieldList<DataManager>& f)
@@ -41,6 +43,10 @@ public:
     [[nodiscard]] std::optional<GunData> FindGunData(int id) const { return m_Tables.FindGunData(id); }
     // The gun ids in table order, each once.
     [[nodiscard]] std::vector<int> AllGunIds() const { return m_Tables.AllGunIds(); }
+    // A new root instance of gun `id`'s template with its table row given to its PlayerGun
+    // (stats at the base values), or null: no such gun, no template of its name, or a
+    // template without a PlayerGun (logged; the instance is destroyed).
+    PlayerGun* InstantiatePlayerGun(int id);
     // A new root instance of gun `id`'s preview template (its Name + "_Preview"), or null.
     engine::SceneObject* InstantiateGunPreview(int id);
 
