@@ -2,6 +2,7 @@
 
 #include "engine/input/PointerInput.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderScene.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiComponents.h"
@@ -15,6 +16,7 @@ void RegisterEngineComponents()
 {
     static const bool s_Registered = [] {
         PhysicsSystem::RegisterComponents();
+        RenderScene::RegisterComponents();
         ui::RegisterUiComponents();
         return true;
     }();
