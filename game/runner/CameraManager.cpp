@@ -41,6 +41,9 @@ void CameraManager::OnDestroy()
 
 bool CameraManager::Register()
 {
+    if (GetObject().IsDestroyRequested()) {
+        return false;  // stepped aside already when it was created
+    }
     if (CameraManager* other = s_Instance.GetLive(); other != nullptr && other != this) {
         spdlog::warn("CameraManager: another camera manager is live; '{}' removes itself", GetObject().Name());
         GetWorld().Destroy(GetObject());

@@ -346,21 +346,21 @@ void PlayerController::KnockBack()
     m_Move = false;
     m_ZPos -= k_KnockBackDistance;
     m_KnockedBack = true;
-    const std::uint32_t knockBack = ++m_KnockBackCount;
     const glm::vec3 landing{m_XPos, m_StartPosition.y, m_ZPos};
     m_KnockBackJump = engine::TweenSystem::Of(GetWorld())
                           .Jump(GetTransform(), landing, k_KnockBackHeight, 1, k_KnockBackSeconds)
-                          .OnComplete([self = engine::Ref<PlayerController>(this), knockBack] {
+                          .OnComplete([self = engine::Ref<PlayerController>(this)] {
                               if (PlayerController* player = self.Get()) {
-                                  player->OnKnockBackLanded(knockBack);
+                                  player->OnKnockBackLanded();
                               }
                           });
 }
 
-void PlayerController::OnKnockBackLanded(std::uint32_t knockBack)
+void PlayerController::OnKnockBackLanded()
 {
-    // Only the knock-back that stopped the runner may set it going again.
-    if (!m_KnockedBack || knockBack != m_KnockBackCount) {
+    // A knock-back ended early (game over, reload zone, reset) no longer owns the runner's
+    // motion: its landing must not set the runner going again.
+    if (!m_KnockedBack) {
         return;
     }
     m_KnockedBack = false;

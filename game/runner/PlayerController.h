@@ -13,7 +13,6 @@
 
 #include <glm/glm.hpp>  // Required for: positions
 
-#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -133,7 +132,7 @@ private:
     void PruneGuns();
     // Stops a knock-back in flight: the runner lands where it was thrown and stays put.
     void EndKnockBack();
-    void OnKnockBackLanded(std::uint32_t knockBack);
+    void OnKnockBackLanded();
     [[nodiscard]] float LateralStep(float step) const;
 
     float m_HorizontalSpeedFactor = 5.0f;
@@ -151,10 +150,9 @@ private:
     std::vector<engine::Ref<PlayerGun>> m_PlayerGuns;
     BulletConfig m_BulletConfig;
     engine::Ref<engine::SceneObject> m_GunMount;
-    // The knock-back in flight: its jump, and a count that tells a stale landing from it.
+    // The knock-back in flight: its jump, and whether it still owns the runner's motion.
     engine::Tween m_KnockBackJump;
     bool m_KnockedBack = false;
-    std::uint32_t m_KnockBackCount = 0;
 
     static inline engine::Ref<PlayerController> s_Instance;
 };
