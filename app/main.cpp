@@ -1,5 +1,6 @@
 // tallowgate: the game. With no arguments it opens a window and plays; --headless runs the
 // same game without video at a fixed 1/60 s step (tests, soaks, benchmarks).
+#include "WindowedLoop.h"
 #include "engine/core/Log.h"
 #include "game/core/ContentCheck.h"
 #include "game/core/GameSession.h"
@@ -8,11 +9,13 @@
 #include "game/data/SaveManager.h"
 #include "game/data/SaveSettings.h"
 
-#include <CLI/CLI.hpp>  // Required for: the command line
+#include <CLI/CLI.hpp>          // Required for: the command line
+#include <nlohmann/json.hpp>  // Required for: the settings file
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -64,6 +67,20 @@ int RunContentCheck(const std::string& assets)
     return problems.empty() ? 0 : 1;
 }
 
+// The window size of the settings file ("Window": {"Width", "Height"}), else the default.
+void ReadWindowSize(const std::filesystem::path& assets, app::WindowedOptions& windowed)
+{
+    std::ifstream in(assets / "config/Settings.json");
+    const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+    if (settings.is_discarded() || !settings.contains("Window")) {
+        spdlog::warn("Settings: no \"Window\" in config/Settings.json; using {}x{}", windowed.width, windowed.height);
+        return;
+    }
+    const nlohmann::json& window = settings["Window"];
+    windowed.width = window.value("Width", windowed.width);
+    windowed.height = window.value("Height", windowed.height);
+}
+
 int RunHeadless(Tallowgate::GameSession& session, const Options& options)
 {
     const int frames = options.frames < 0 ? 600 : options.frames;
@@ -102,5 +119,17 @@ int main(int argc, char** argv)
     if (!session.Boot()) {
         return 1;
     }
-    return RunHeadless(session, options);
+    if (options.headless) {
+        if (!options.screenshot.empty()) {
+            spdlog::error("--screenshot needs a window; leave out --headless (use xvfb-run where there is no display)");
+            return 2;
+        }
+        return RunHeadless(session, options);
+    }
+    app::WindowedOptions windowed;
+    windowed.frames = options.frames;
+    windowed.screenshot = options.screenshot;
+    windowed.atFrame = options.atFrame;
+    ReadWindowSize(session.AssetsFolder(), windowed);
+    return app::RunWindowed(session, windowed);
 }

@@ -1,7 +1,7 @@
 // One thing the primary pointer (the mouse, or the first finger) did: went down, came up or
-// moved, at a position in window pixels (x right, y down from the top left). The window
-// queue produces these, tests and the bot inject them, and UI widgets receive them in their
-// pointer hooks.
+// moved, at a position in window pixels (x right, y down from the top left). The app turns
+// the window's pointer events into these (the kinds match one to one), tests and the bot
+// inject them, and UI widgets receive them in their pointer hooks.
 #pragma once
 
 #include <glm/glm.hpp>  // Required for: pointer positions

@@ -19,7 +19,7 @@ void PointerInput::Step(World& world)
 {
     m_Pointer.BeginFrame();
     if (m_Router) {
-        m_Router->Route(world, m_Pointer, m_Screen);
+        m_Router->Route(world, m_Pointer);
     }
 }
 

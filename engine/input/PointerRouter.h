@@ -6,7 +6,6 @@
 namespace engine {
 
 class Pointer;
-class Screen;
 class World;
 
 class PointerRouter {
@@ -14,7 +13,7 @@ public:
     virtual ~PointerRouter() = default;
     // Hands this frame's pointer events to whatever lies under them and marks the pointer
     // as over or captured by the UI.
-    virtual void Route(World& world, Pointer& pointer, const Screen& screen) = 0;
+    virtual void Route(World& world, Pointer& pointer) = 0;
 };
 
 }  // namespace engine

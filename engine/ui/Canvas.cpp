@@ -58,6 +58,10 @@ float Canvas::ScaleFactor() const
 {
     const glm::vec2 reference = m_ReferenceResolution;
     if (reference.x <= 0.0f || reference.y <= 0.0f) {
+        if (m_WarnedReference) {
+            return 1.0f;
+        }
+        m_WarnedReference = true;  // layout asks many times a frame: say it once
         spdlog::warn("Canvas on \"{}\": reference resolution {}x{} is not positive; drawing at scale 1",
                      GetObject().Name(), reference.x, reference.y);
         return 1.0f;

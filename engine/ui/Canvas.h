@@ -52,6 +52,7 @@ private:
     glm::vec2 m_ReferenceResolution{1080.0f, 1920.0f};
     int m_SortOrder = 0;
     bool m_FitSafeArea = true;
+    mutable bool m_WarnedReference = false;
 };
 
 }  // namespace engine::ui

@@ -9,7 +9,7 @@
 
 namespace engine::ui {
 
-void UiPointerRouter::Route(World& world, Pointer& pointer, const Screen&)
+void UiPointerRouter::Route(World& world, Pointer& pointer)
 {
     m_HitsStale = true;  // the UI may have changed since the last frame
     for (const PointerEvent& event : pointer.FrameEvents()) {

@@ -33,7 +33,7 @@ class Graphic;
 
 class UiPointerRouter final : public PointerRouter {
 public:
-    void Route(World& world, Pointer& pointer, const Screen& screen) override;
+    void Route(World& world, Pointer& pointer) override;
 
     // The topmost graphic catching the pointer at a point (window pixels), or nullptr.
     [[nodiscard]] Graphic* GraphicAt(const World& world, glm::vec2 point);

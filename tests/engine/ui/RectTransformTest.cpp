@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/Log.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/ui/UiTree.h"
 #include "engine/ui/UiFixture.h"
 
@@ -104,6 +106,19 @@ TEST_F(RectTransformTest, ElementsOffACanvasHaveNoRectangle)
     canvasObject.GetComponent<engine::ui::Canvas>()->SetEnabled(false);
     EXPECT_TRUE(placed.GetComponent<engine::ui::RectTransform>()->GetScreenRect().IsEmpty())
         << "a disabled canvas lays nothing out";
+}
+
+TEST_F(RectTransformTest, CanvasWithABadReferenceDrawsUnscaledAndSaysSoOnce)
+{
+    engine::InstantiateNode(world, engine::Json::parse(R"({"name": "Odd", "components": [
+        {"type": "Canvas", "m_ReferenceResolution": [0, 1920], "m_FitSafeArea": false}]})"), nullptr, "templates/ui/Odd.json");
+    auto* canvas = world.FindRoot("Odd")->GetComponent<engine::ui::Canvas>();
+    SetScreen({540, 960});
+    engine::LogCapture capture;
+    EXPECT_EQ(canvas->ScaleFactor(), 1.0f);
+    EXPECT_EQ(canvas->Size(), glm::vec2(540.0f, 960.0f));
+    EXPECT_EQ(capture.Count("reference resolution 0x1920 is not positive"), 1);
+    EXPECT_TRUE(capture.Contains("\"Odd\"")) << "names the canvas's object";
 }
 
 TEST_F(RectTransformTest, NegativeSizeCollapsesToAnEmptyRectangle)

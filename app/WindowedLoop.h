@@ -1,0 +1,22 @@
+// The game in a window: real time (clamped), pointer events from the window, the 3-D scene
+// and the UI drawn every frame, and a screenshot when one is asked for.
+#pragma once
+
+#include "game/core/GameSession.h"
+
+#include <filesystem>
+
+namespace app {
+
+struct WindowedOptions {
+    int frames = -1;                    // stop after this many frames; -1: until closed
+    std::filesystem::path screenshot;   // written after the last frame, or after atFrame
+    int atFrame = -1;
+    int width = 540;
+    int height = 960;
+};
+
+// Runs until the window is closed or the frame count is reached; returns the exit code.
+int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options);
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#include "support/RunApp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+TEST(WindowedApp, WritesAScreenshotOfTheWindow)
+{
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no display (the test command runs the tests under xvfb-run)";
+    }
+    const std::string dir = support::MakeTempDir("tg-window-");
+    const std::string png = dir + "/window.png";
+    const support::AppResult run = support::RunApp({"--frames", "3", "--screenshot", png, "--data-dir", dir + "/data"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(png, std::ios::binary);
+    char magic[8] = {};
+    in.read(magic, sizeof magic);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(WindowedApp, AScreenshotNeedsAWindow)
+{
+    const support::AppResult run = support::RunApp({"--headless", "--frames", "1", "--screenshot", "/tmp/never.png"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("--screenshot needs a window"), std::string::npos) << run.output;
+}
+
+}  // namespace
