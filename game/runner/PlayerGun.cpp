@@ -293,7 +293,7 @@ void PlayerGun::SetFireRate(float fireRate)
     UpdateShootInterval();
 }
 
-void PlayerGun::SetGunData(const Tallowgate::GunData& data)
+void PlayerGun::SetGunData(const GunData& data)
 {
     m_GunData = data;
     m_Damage = data.BaseDamage;

@@ -98,9 +98,9 @@ public:
     void SetRange(float range) { m_Range = range; }
     [[nodiscard]] bool Shooting() const { return m_IsShooting; }
     void SetShooting(bool shooting) { m_IsShooting = shooting; }
-    [[nodiscard]] const Tallowgate::GunData& GetGunData() const { return m_GunData; }
+    [[nodiscard]] const GunData& GetGunData() const { return m_GunData; }
     // Stores the row and resets damage, fire rate and range to its base values.
-    void SetGunData(const Tallowgate::GunData& data);
+    void SetGunData(const GunData& data);
     [[nodiscard]] float ShootInterval() const { return m_ShootInterval; }
     // Where bullets leave the gun now: an attachment's muzzle, else the gun's own; or null.
     [[nodiscard]] engine::SceneObject* CurrentMuzzle() const;
@@ -126,7 +126,7 @@ private:
     static const void* s_PulseWorld;
     static std::uint64_t s_PulseFrame;
 
-    Tallowgate::GunData m_GunData;
+    GunData m_GunData;
     float m_Damage = 1.0f;
     float m_FireRate = 0.0f;
     float m_Range = 10.0f;
