@@ -74,7 +74,7 @@ void CameraManager::FollowPlayer(bool animated)
     if (!rig) {
         return;
     }
-    SetTarget(*rig, PlayerObject("FollowPlayer"), "FollowPlayer");
+    SetTarget(*rig, PlayerObject(), "FollowPlayer");
     rig->SetLateralDamping(k_RunDamping);
     if (!animated) {
         Apply(*rig, k_PlayerView);
@@ -102,7 +102,7 @@ void CameraManager::ToBonusView()
     if (!rig) {
         return;
     }
-    SetTarget(*rig, PlayerObject("ToBonusView"), "ToBonusView");
+    SetTarget(*rig, PlayerObject(), "ToBonusView");
     CompleteRememberedSequence();
     Glide(*rig, k_BonusView, k_BonusGlideSeconds, true, GlideKey());
 }
@@ -119,19 +119,16 @@ engine::FollowCamera* CameraManager::RequireRig(const char* view) const
     return rig;
 }
 
-engine::SceneObject* CameraManager::PlayerObject(const char* view)
+engine::SceneObject* CameraManager::PlayerObject()
 {
-    if (PlayerController* player = PlayerController::Instance()) {
-        return &player->GetObject();
-    }
-    spdlog::warn("CameraManager.{}: there is no runner to follow; the camera keeps its target", view);
-    return nullptr;
+    PlayerController* player = PlayerController::Instance();
+    return player ? &player->GetObject() : nullptr;
 }
 
 void CameraManager::SetTarget(engine::FollowCamera& rig, engine::SceneObject* target, const char* view)
 {
     if (!target) {
-        spdlog::debug("CameraManager.{}: no follow target; the camera keeps its target", view);
+        spdlog::warn("CameraManager.{}: the object to follow is not there; the camera keeps its target", view);
         return;
     }
     rig.SetFollowTarget(target);

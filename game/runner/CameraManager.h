@@ -74,8 +74,9 @@ private:
     bool Register();
     // The rig, or nullptr with a warning naming the view that needed it.
     [[nodiscard]] engine::FollowCamera* RequireRig(const char* view) const;
-    // The runner's object, or nullptr with a warning.
-    [[nodiscard]] static engine::SceneObject* PlayerObject(const char* view);
+    // The runner's object, or nullptr.
+    [[nodiscard]] static engine::SceneObject* PlayerObject();
+    // Points the rig at `target`; without one (warned, naming the view) it keeps its target.
     static void SetTarget(engine::FollowCamera& rig, engine::SceneObject* target, const char* view);
     static void Apply(engine::FollowCamera& rig, const Preset& preset);
     // The remembered sequence jumps to its end values and is forgotten.
