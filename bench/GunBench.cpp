@@ -16,10 +16,10 @@
 #include "engine/scene/World.h"
 
 #include "support/AllocCounter.h"
+#include "support/FrameStats.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -118,16 +118,6 @@ private:
     engine::SceneObject* m_Runner = nullptr;
 };
 
-double Percentile(std::vector<double>& values, double fraction)
-{
-    if (values.empty()) {
-        return 0.0;
-    }
-    const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
-    return values[at];
-}
-
 void BM_FiveGunsSplitPenetrating(benchmark::State& state)
 {
     GunRun run;
@@ -137,25 +127,25 @@ void BM_FiveGunsSplitPenetrating(benchmark::State& state)
     std::vector<double> frameMs;
     frameMs.reserve(1 << 20);
     const std::uint64_t hitsBefore = HitTarget::s_Hits;
-    const std::uint64_t allocsBefore = bench::AllocationCount();
+    std::uint64_t allocs = 0;
     std::uint64_t frames = 0;
     for (auto _ : state) {
         for (int i = 0; i < k_RunFrames; ++i) {
+            const std::uint64_t allocsBefore = bench::AllocationCount();
             const auto start = std::chrono::steady_clock::now();
             run.Frame();
             const auto end = std::chrono::steady_clock::now();
+            allocs += bench::AllocationCount() - allocsBefore;
             if (frameMs.size() < frameMs.capacity()) {
                 frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
             }
         }
         frames += k_RunFrames;
     }
-    const std::uint64_t allocs = bench::AllocationCount() - allocsBefore;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
     state.counters["hits_per_frame"] =
         static_cast<double>(HitTarget::s_Hits - hitsBefore) / static_cast<double>(frames);
-    state.counters["frame_ms_p50"] = Percentile(frameMs, 0.50);
-    state.counters["frame_ms_p99"] = Percentile(frameMs, 0.99);
+    bench::ReportFrameTimes(state, frameMs);
     state.counters["pooled_bullets"] = run.BulletsInPools();
 }
 BENCHMARK(BM_FiveGunsSplitPenetrating)->Unit(benchmark::kMillisecond);

@@ -1,3 +1,5 @@
+// A bullet's flight: straight motion integrated each frame, the end of the flight on its
+// range or a hit, once per flight.
 #include "game/runner/Bullet.h"
 
 #include "game/core/PoolManager.h"

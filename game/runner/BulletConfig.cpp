@@ -1,3 +1,4 @@
+// Taking bullets of the current kind from their pools, making a pool on its first shot.
 #include "game/runner/BulletConfig.h"
 
 #include "game/core/EntityGroup.h"

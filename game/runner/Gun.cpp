@@ -1,3 +1,4 @@
+// The gun model's colours, given to its parts as renderer tints.
 #include "game/runner/Gun.h"
 
 namespace Tallowgate {

@@ -1,3 +1,4 @@
+// Showing and hiding an attachment model by its scale.
 #include "game/runner/GunAttachment.h"
 
 #include "engine/scene/SceneObject.h"

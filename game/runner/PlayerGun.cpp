@@ -1,3 +1,5 @@
+// The player gun: stat rules, firing at the shoot interval, recoil, haptics once a frame,
+// and the hand-over to the model's reload look.
 #include "game/runner/PlayerGun.h"
 
 #include "game/core/EventManager.h"
@@ -152,7 +154,7 @@ Bullet* PlayerGun::SpawnOneBullet()
     engine::SceneObject* muzzle = CurrentMuzzle();
     BulletConfig* config = GetBulletConfig();
     if (muzzle == nullptr || config == nullptr) {
-        WarnCannotFire(muzzle == nullptr ? "it has no muzzle" : "it has no bullet configuration");
+        WarnCannotFire(config == nullptr ? "it has no bullet configuration" : "it has no muzzle");
         return nullptr;
     }
     Bullet* bullet = config->SpawnBullet(muzzle->GetTransform().Position());
@@ -172,14 +174,16 @@ void PlayerGun::Shoot()
     if (now - m_ShootTime < m_ShootInterval) {
         return;
     }
-    if (CurrentMuzzle() == nullptr || GetBulletConfig() == nullptr) {
-        WarnCannotFire(CurrentMuzzle() == nullptr ? "it has no muzzle" : "it has no bullet configuration");
+    const BulletConfig* config = GetBulletConfig();
+    if (CurrentMuzzle() == nullptr || config == nullptr) {
+        // Content without a muzzle, or a gun no runner has taken over: no shot, no buzz.
+        WarnCannotFire(config == nullptr ? "it has no bullet configuration" : "it has no muzzle");
         return;
     }
     PulseOncePerFrame();
     m_ShootTime = now;
     Bullet* first = SpawnOneBullet();
-    if (GetBulletConfig()->IsSplit) {
+    if (config->IsSplit) {
         Bullet* second = SpawnOneBullet();
         if (first != nullptr) {
             first->Fire(k_SplitLeft);

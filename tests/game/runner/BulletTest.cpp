@@ -134,5 +134,18 @@ TEST_F(BulletTest, FlightEndsOnceAndANewUserKeepsTheObject)
     EXPECT_EQ(BulletsInUse(BulletConfig::kRegularBulletGroupName), 1);
 }
 
+TEST_F(BulletTest, BulletHitTwiceIsHandedOutToOneGunOnly)
+{
+    pools->warmPool(BulletConfig::kRegularBulletGroupName, Template("TestBullet"), 2, {});
+    Bullet& bullet = Fire({0, 0, 0}, 20);
+    bullet.HitTarget();
+    bullet.HitTarget();  // a second target reports the same hit
+    Bullet& first = Fire({0, 0, 0}, 20);
+    Bullet& second = Fire({0, 0, 0}, 20);
+    EXPECT_NE(&first, &second) << "one object for two guns";
+    EXPECT_EQ(BulletsInUse(BulletConfig::kRegularBulletGroupName), 2);
+    EXPECT_EQ(pools->FindPool(BulletConfig::kRegularBulletGroupName)->Count(), 2);
+}
+
 }  // namespace
 }  // namespace Tallowgate::test

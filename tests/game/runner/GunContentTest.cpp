@@ -46,6 +46,10 @@ TEST_F(GunContentTest, EveryGunOfTheTableIsMadeAndFires)
         engine::SceneObject* muzzle = gun->CurrentMuzzle();
         ASSERT_NE(muzzle, nullptr);
         EXPECT_GT(muzzle->GetTransform().Position().z, 0.2f) << "bullets leave at the front";
+        const auto* body = gun->GetObject().GetComponent<engine::BoxCollider>();
+        ASSERT_NE(body, nullptr) << "the gun's collider, which the track's objects feel";
+        EXPECT_GE(muzzle->GetTransform().Position().z - (body->Center().z + body->Size().z / 2), 0.1f)
+            << "a new bullet starts clear of its gun";
         EXPECT_TRUE(gun->GetObject().CompareTag("Player"));
         EXPECT_NE(data->InstantiateGunPreview(id), nullptr);
 
