@@ -7,8 +7,11 @@
 #include "game/data/DataManager.h"
 #include "game/data/SaveManager.h"
 #include "game/runner/Bullet.h"
+#include "game/runner/CameraManager.h"
 #include "game/runner/Gun.h"
 #include "game/runner/GunAttachment.h"
+#include "game/runner/InputManager.h"
+#include "game/runner/PlayerController.h"
 #include "game/runner/PlayerGun.h"
 
 namespace Tallowgate {
@@ -44,6 +47,13 @@ void RegisterGunComponents(engine::ComponentRegistry& registry)
     registry.Register<GunAttachment>("GunAttachment");
     registry.Register<Bullet>("Bullet");
 }
+
+void RegisterRunnerComponents(engine::ComponentRegistry& registry)
+{
+    registry.Register<PlayerController>("PlayerController");
+    registry.Register<InputManager>("InputManager");
+    registry.Register<CameraManager>("CameraManager");
+}
 }  // namespace
 
 void RegisterGameTypes()
@@ -53,6 +63,7 @@ void RegisterGameTypes()
     RegisterCoreComponents(registry);
     RegisterDataComponents(registry);
     RegisterGunComponents(registry);
+    RegisterRunnerComponents(registry);
 }
 
 }  // namespace Tallowgate
