@@ -278,10 +278,11 @@ void CopyTree(World& world, SceneObject& source, SceneObject* parent, CloneConte
         if (component->IsDestroyRequested()) {
             continue;
         }
-        const ComponentRegistry::Entry* entry = ComponentRegistry::Instance().FindFor(*component);
+        const Component& original = *component;
+        const ComponentRegistry::Entry* entry = ComponentRegistry::Instance().FindFor(original);
         if (!entry) {
             throw ContentError("cannot copy \"" + source.Name() + "\": a component type (" +
-                               typeid(*component).name() + ") is not registered");
+                               typeid(original).name() + ") is not registered");
         }
         Component& made = copy.AttachComponent(entry->create());
         made.SetEnabled(component->Enabled());

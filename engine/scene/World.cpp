@@ -215,7 +215,7 @@ void World::TearDown(SceneObject& object)
             }
         }
     });
-    object.ForEachInTree([this](SceneObject& o) {
+    object.ForEachInTree([](SceneObject& o) {
         for (std::size_t i = 0; i < o.Components().size(); ++i) {
             Component& c = *o.Components()[i];
             if (!c.m_Destroyed) {
