@@ -184,5 +184,19 @@ TEST(UIManagerTemplate, BuildsTheCanvasLayersAndViewsAllHidden)
     EXPECT_TRUE(found) << "the panel's money label shows the money";
 }
 
+// Every widget template builds, with its references pointing where they should.
+TEST(UIManagerTemplate, EveryUiTemplateBuilds)
+{
+    viewtest::RegisterTypes();
+    engine::World world;
+    const auto content = std::make_shared<engine::Content>(TG_SOURCE_ASSETS);
+    world.SetContent(content);
+    const char* names[] = {"UIManager", "UIMoneyPanel", "UISplashScreen", "UICoinIcon", "UIGeneralButton",
+                           "UINewButton", "UIProgressBar", "UIBuyCounter"};
+    for (const char* name : names) {
+        EXPECT_NO_THROW(engine::ValidateTemplate(world, content->GetTemplate(name))) << name;
+    }
+}
+
 }  // namespace
 }  // namespace Tallowgate
