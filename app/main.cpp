@@ -1,5 +1,6 @@
 // tallowgate: the game. With no arguments it opens a window and plays; --headless runs the
 // same game without video at a fixed 1/60 s step (tests, soaks, benchmarks).
+#include "IconTool.h"
 #include "WindowedLoop.h"
 #include "engine/core/Log.h"
 #include "game/core/ContentCheck.h"
@@ -32,6 +33,7 @@ struct Options {
     int atFrame = -1;
     bool checkContent = false;
     std::string decodeSave;
+    std::string renderIcons;
 };
 
 std::filesystem::path AssetsFolder(const std::string& assets)
@@ -106,11 +108,15 @@ int main(int argc, char** argv)
     app.add_option("--at-frame", options.atFrame, "With --screenshot: after frame N instead")->check(CLI::PositiveNumber);
     app.add_flag("--check-content", options.checkContent, "Load every table, template and scene and report problems");
     app.add_option("--decode-save", options.decodeSave, "Print a save file as JSON")->check(CLI::ExistingFile);
+    app.add_option("--render-icons", options.renderIcons, "Draw every gun's icon into this folder (needs a display)");
     CLI11_PARSE(app, argc, argv);
 
     engine::InitLog();
     if (options.checkContent) {
         return RunContentCheck(options.assets);
+    }
+    if (!options.renderIcons.empty()) {
+        return app::RenderGunIcons(AssetsFolder(options.assets), options.renderIcons);
     }
     if (!options.decodeSave.empty()) {
         return RunDecodeSave(options.decodeSave, options.assets);

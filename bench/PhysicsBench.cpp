@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 
 #include "support/AllocCounter.h"
+#include "support/FrameStats.h"
 
 #include <LinearMath/btAlignedAllocator.h>  // Required for: routing Bullet's allocations to the counter
 
@@ -117,16 +118,6 @@ private:
     std::size_t m_Contacts = 0;
 };
 
-double Percentile(std::vector<double>& values, double fraction)
-{
-    if (values.empty()) {
-        return 0.0;
-    }
-    const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
-    return values[at];
-}
-
 void BM_PhysicsStep(benchmark::State& state)
 {
     RunScene scene;
@@ -148,8 +139,7 @@ void BM_PhysicsStep(benchmark::State& state)
     const auto frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - allocsBefore) / frames;
     state.counters["contacts_per_frame"] = static_cast<double>(scene.Contacts() - contactsBefore) / frames;
-    state.counters["frame_ms_p50"] = Percentile(frameMs, 0.50);
-    state.counters["frame_ms_p99"] = Percentile(frameMs, 0.99);
+    bench::ReportFrameTimes(state, frameMs);
     state.counters["colliders"] = static_cast<double>(scene.World().ColliderCount());
     state.counters["slots"] = static_cast<double>(scene.World().SlotCount());
 }
@@ -239,8 +229,7 @@ void BM_PhysicsSystemFrame(benchmark::State& state)
     const auto frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - allocsBefore) / frames;
     state.counters["contacts_per_frame"] = static_cast<double>(FlightComponent::s_Contacts - contactsBefore) / frames;
-    state.counters["frame_ms_p50"] = Percentile(frameMs, 0.50);
-    state.counters["frame_ms_p99"] = Percentile(frameMs, 0.99);
+    bench::ReportFrameTimes(state, frameMs);
 }
 BENCHMARK(BM_PhysicsSystemFrame)->Unit(benchmark::kMicrosecond);
 

@@ -7,6 +7,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/ProceduralTexture.h"
 #include "support/AllocCounter.h"
+#include "support/FrameStats.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>  // Required for: glm::translate, glm::scale
@@ -104,16 +105,6 @@ void BM_BuildRenderList(benchmark::State& state)
 }
 BENCHMARK(BM_BuildRenderList)->Unit(benchmark::kMicrosecond);
 
-double Percentile(std::vector<double> values, double share)
-{
-    if (values.empty()) {
-        return 0.0;
-    }
-    const auto at = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1));
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at), values.end());
-    return values[at];
-}
-
 void BM_DrawRenderList(benchmark::State& state)
 {
     if (std::getenv("DISPLAY") == nullptr) {
@@ -147,8 +138,7 @@ void BM_DrawRenderList(benchmark::State& state)
     }
     state.counters["draw_calls"] = static_cast<double>(renderer->DrawCalls());
     state.counters["fps"] = frameMs.empty() ? 0.0 : 1000.0 * static_cast<double>(frameMs.size()) / total;
-    state.counters["frame_ms_p50"] = Percentile(frameMs, 0.5);
-    state.counters["frame_ms_p99"] = Percentile(frameMs, 0.99);
+    bench::ReportFrameTimes(state, frameMs);
 }
 // The track alone, a busy run and the crowded 2,000 items.
 BENCHMARK(BM_DrawRenderList)->Arg(0)->Arg(500)->Arg(k_Items)->Unit(benchmark::kMillisecond)->MinTime(2.0);

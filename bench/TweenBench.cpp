@@ -2,6 +2,7 @@
 // tweens and sequences started and finished every frame. Both report heap allocations per
 // frame, which must be zero once the pool is warm.
 #include "support/AllocCounter.h"
+#include "support/FrameStats.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -35,16 +36,6 @@ void StartRunning(engine::TweenSystem& tweens, engine::Transform& t, int i)
     }
 }
 
-double Percentile(std::vector<double>& samples, double p)
-{
-    if (samples.empty()) {
-        return 0.0;
-    }
-    const auto at = static_cast<std::size_t>(p * static_cast<double>(samples.size() - 1));
-    std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(at), samples.end());
-    return samples[at];
-}
-
 void BM_Update2000RunningTweens(benchmark::State& state)
 {
     engine::World world;
@@ -70,8 +61,7 @@ void BM_Update2000RunningTweens(benchmark::State& state)
     }
     const std::uint64_t allocs = bench::AllocationCount() - allocsBefore;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(std::max<std::int64_t>(frames, 1));
-    state.counters["frame_ms_p50"] = Percentile(frameMs, 0.50);
-    state.counters["frame_ms_p99"] = Percentile(frameMs, 0.99);
+    bench::ReportFrameTimes(state, frameMs);
     state.counters["playing"] = tweens.PlayingCount();
 }
 BENCHMARK(BM_Update2000RunningTweens);

@@ -38,6 +38,16 @@ bool IsLeaving(const Collider& collider)
 // Set-up
 // ---------------------------------------------------------------------------------------------
 
+PhysicsSystem::PhysicsSystem()
+{
+    // A crowded run's contacts fit from the start, so a new peak rarely allocates mid-run.
+    constexpr std::size_t k_ReservedContacts = 2048;
+    m_Delivered.reserve(k_ReservedContacts);
+    m_EnterWork.reserve(k_ReservedContacts);
+    m_PendingExits.reserve(k_ReservedContacts);
+    m_LeaveWork.reserve(k_ReservedContacts);
+}
+
 PhysicsSystem& PhysicsSystem::Of(World& world)
 {
     if (PhysicsSystem* system = world.GetSystem<PhysicsSystem>()) {

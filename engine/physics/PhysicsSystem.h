@@ -48,6 +48,7 @@ struct RaycastHit {
 
 class PhysicsSystem final : public FrameSystem {
 public:
+    PhysicsSystem();
     // The physics of `world`, installed in the trigger-contact phase on first use.
     static PhysicsSystem& Of(World& world);
     // Adds the physics to a world that has none yet (what the engine calls for a new world).

@@ -15,6 +15,10 @@
 namespace engine {
 
 namespace {
+constexpr std::size_t k_ReservedContacts = 2048;
+}  // namespace
+
+namespace {
 
 // Narrowphase points closer than this count as touching: the resting contact of two
 // triggers placed edge to edge still enters.
@@ -134,7 +138,13 @@ struct PhysicsWorld::Bullet {
 // Colliders
 // ---------------------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld() : m_Bullet(std::make_unique<Bullet>()) {}
+PhysicsWorld::PhysicsWorld() : m_Bullet(std::make_unique<Bullet>())
+{
+    // Room for a crowded run's contacts up front, so a new peak rarely allocates mid-run.
+    for (auto* list : {&m_Touching, &m_Previous, &m_Entered, &m_Exited}) {
+        list->reserve(k_ReservedContacts);
+    }
+}
 
 PhysicsWorld::~PhysicsWorld()
 {

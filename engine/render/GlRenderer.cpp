@@ -2,6 +2,7 @@
 // meshes and textures on the GPU.
 #include "engine/render/GlRenderer.h"
 
+#include "engine/render/GlProgram.h"
 #include "engine/render/GlShaders.h"
 
 #include <spdlog/spdlog.h>
@@ -21,50 +22,6 @@ constexpr GLuint k_InstanceAttribute = 4;  // four columns of the world matrix, 
 constexpr GLuint k_TintAttribute = 8;
 constexpr int k_FloatsPerVertex = 12;      // position 3, normal 3, uv 2, colour 4
 
-// ---------------------------------------------------------------------------------------
-// Shader building
-
-GLuint CompileStage(GLenum stage, const char* source, const char* name)
-{
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE) {
-        return shader;
-    }
-    std::array<char, 2048> log{};
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    spdlog::error("GlRenderer: the {} shader does not compile: {}", name, log.data());
-    glDeleteShader(shader);
-    return 0;
-}
-
-GLuint LinkProgram(const char* vertexSource, const char* fragmentSource, const char* name)
-{
-    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, vertexSource, name);
-    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, name);
-    GLuint program = 0;
-    if (vertex != 0 && fragment != 0) {
-        program = glCreateProgram();
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glLinkProgram(program);
-        GLint ok = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (ok != GL_TRUE) {
-            std::array<char, 2048> log{};
-            glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-            spdlog::error("GlRenderer: the {} shader does not link: {}", name, log.data());
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    return program;
-}
 
 // ---------------------------------------------------------------------------------------
 // Buffers

@@ -1,5 +1,6 @@
 #include "engine/ui/UiGlRenderer.h"
 
+#include "engine/render/GlProgram.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiGlShaders.h"
 
@@ -15,47 +16,6 @@ namespace {
 constexpr int k_FloatsPerVertex = 18;  // position 2, uv 2, colour 4, clip 4, fill 4, local 2
 constexpr std::uint64_t k_EvictAfterFrames = 600;
 
-GLuint CompileStage(GLenum stage, const char* source)
-{
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE) {
-        return shader;
-    }
-    std::array<char, 2048> log{};
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    spdlog::error("UiGlRenderer: the UI shader does not compile: {}", log.data());
-    glDeleteShader(shader);
-    return 0;
-}
-
-GLuint LinkProgram()
-{
-    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, gl_shaders::k_UiVertex);
-    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, gl_shaders::k_UiFragment);
-    GLuint program = 0;
-    if (vertex != 0 && fragment != 0) {
-        program = glCreateProgram();
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glLinkProgram(program);
-        GLint ok = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (ok != GL_TRUE) {
-            std::array<char, 2048> log{};
-            glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-            spdlog::error("UiGlRenderer: the UI shader does not link: {}", log.data());
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    return program;
-}
 
 void SetAttribute(GLuint index, int size, int offsetFloats)
 {
@@ -68,7 +28,7 @@ void SetAttribute(GLuint index, int size, int offsetFloats)
 
 std::unique_ptr<UiGlRenderer> UiGlRenderer::Create()
 {
-    const GLuint program = LinkProgram();
+    const GLuint program = LinkProgram(gl_shaders::k_UiVertex, gl_shaders::k_UiFragment, "UI");
     if (program == 0) {
         return nullptr;
     }

@@ -4,6 +4,8 @@
 #include "engine/platform/HarborlightSdk.h"
 #include "engine/scene/Instantiate.h"
 #include "game/data/SaveManager.h"
+#include "game/runner/CameraManager.h"
+#include "game/runner/PlayerController.h"
 
 #include <spdlog/spdlog.h>
 
@@ -126,6 +128,9 @@ void GameMain::LoadGunBuild()
 {
     m_GunBuildManagers.clear();
     InstantiateSet(m_GunBuildManagerTemplates, &m_GunBuildManagers, "workshop");
+    if (CameraManager* camera = Required(CameraManager::Instance(), "CameraManager")) {
+        camera->FollowGunLoader();
+    }
 }
 
 void GameMain::UnloadGunBuild()
@@ -142,8 +147,20 @@ void GameMain::LoadRunnerLevel()
 {
     m_RunnerManagers.clear();
     InstantiateSet(m_RunnerManagerTemplates, &m_RunnerManagers, "runner");
+    if (CameraManager* camera = Required(CameraManager::Instance(), "CameraManager")) {
+        camera->FollowPlayer(true);
+    }
     UnloadGunBuild();
     engine::HarborlightSdk::Instance().LevelStarted(CurrentGameLevel());
+}
+
+template <typename T>
+T* GameMain::Required(T* manager, const char* name)
+{
+    if (!manager) {
+        spdlog::error("GameMain: no {} in the manager sets; its step is skipped", name);
+    }
+    return manager;
 }
 
 int GameMain::CurrentGameLevel() const
@@ -171,6 +188,9 @@ void GameMain::UnlockWeapon(int gunId)
     if (SaveManager* saves = SaveManager::Instance()) {
         saves->GetPlayerSaveData().ResetSpecialLevel();
     }
+    if (PlayerController* runner = Required(PlayerController::Instance(), "PlayerController")) {
+        runner->StopAll();
+    }
     spdlog::info("GameMain: gun {} unlocked at the prize", gunId);
 }
 
@@ -179,6 +199,9 @@ void GameMain::GameOver()
     // The level before the advance: the same number that was reported as started.
     engine::HarborlightSdk::Instance().LevelCompleted(CurrentGameLevel());
     m_StateMachine.ChangeState(States::GameOver);
+    if (PlayerController* runner = Required(PlayerController::Instance(), "PlayerController")) {
+        runner->StopAll();
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -72,6 +72,9 @@ private:
     void SetUpRunner_Enter();
     // Whether an event that leaves `from` may act now; logs the ignored ones.
     [[nodiscard]] bool AcceptsIn(States from, const char* eventName) const;
+    // `manager`, or null with an error naming the missing manager.
+    template <typename T>
+    static T* Required(T* manager, const char* name);
     // The player record's GameLevel, as the level reports carry it.
     [[nodiscard]] int CurrentGameLevel() const;
     void InstantiateSet(const std::vector<engine::TemplateRef>& templates,

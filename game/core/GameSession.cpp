@@ -4,6 +4,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/HarborlightSdk.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "game/core/GameTypes.h"
 
 #include <spdlog/spdlog.h>
@@ -36,6 +37,16 @@ fs::path GameSession::DefaultAssetsFolder()
     return ec ? fs::path("assets") : exe.parent_path() / "assets";
 }
 
+void GameSession::LoadSprites(const engine::Content& content)
+{
+    std::error_code ec;
+    const fs::path folder = content.Resolve("sprites");
+    if (fs::is_directory(folder, ec)) {
+        const int count = engine::ui::SpriteLibrary::Instance().AddFolder(folder);
+        spdlog::info("Sprites: {} loaded from {}", count, folder.string());
+    }
+}
+
 bool GameSession::Boot()
 {
     RegisterGameTypes();
@@ -54,6 +65,7 @@ bool GameSession::Boot()
     try {
         auto content = std::make_shared<engine::Content>(m_Options.assets);
         m_World.SetContent(content);
+        LoadSprites(*content);
         engine::LoadSceneFile(m_World, *content, m_Options.firstScene, m_World.ActiveScene());
     } catch (const engine::ContentError& e) {
         spdlog::error("Content \"{}\": {}", m_Options.assets.string(), e.what());

@@ -41,6 +41,9 @@ public:
     [[nodiscard]] static std::filesystem::path DefaultAssetsFolder();
 
 private:
+    // Every PNG under sprites/ becomes a sprite named by its path ("icons/Pistol").
+    static void LoadSprites(const engine::Content& content);
+
     SessionOptions m_Options;
     engine::World m_World;
     std::filesystem::path m_DataFolder;

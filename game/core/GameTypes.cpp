@@ -6,6 +6,13 @@
 #include "game/core/PoolManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/SaveManager.h"
+#include "game/runner/Bullet.h"
+#include "game/runner/CameraManager.h"
+#include "game/runner/Gun.h"
+#include "game/runner/GunAttachment.h"
+#include "game/runner/InputManager.h"
+#include "game/runner/PlayerController.h"
+#include "game/runner/PlayerGun.h"
 
 namespace Tallowgate {
 
@@ -32,6 +39,21 @@ void RegisterDataComponents(engine::ComponentRegistry& registry)
     registry.Register<DataManager>("DataManager");
     registry.Register<SaveManager>("SaveManager");
 }
+
+void RegisterGunComponents(engine::ComponentRegistry& registry)
+{
+    registry.Register<PlayerGun>("PlayerGun");
+    registry.Register<Gun>("Gun");
+    registry.Register<GunAttachment>("GunAttachment");
+    registry.Register<Bullet>("Bullet");
+}
+
+void RegisterRunnerComponents(engine::ComponentRegistry& registry)
+{
+    registry.Register<PlayerController>("PlayerController");
+    registry.Register<InputManager>("InputManager");
+    registry.Register<CameraManager>("CameraManager");
+}
 }  // namespace
 
 void RegisterGameTypes()
@@ -40,6 +62,8 @@ void RegisterGameTypes()
     auto& registry = engine::ComponentRegistry::Instance();
     RegisterCoreComponents(registry);
     RegisterDataComponents(registry);
+    RegisterGunComponents(registry);
+    RegisterRunnerComponents(registry);
 }
 
 }  // namespace Tallowgate

@@ -1,5 +1,6 @@
 #include "game/data/CratesConfig.h"
 
+#include "game/data/SpriteLookup.h"
 #include "game/data/TemplateLookup.h"
 
 namespace Tallowgate {
@@ -7,6 +8,11 @@ namespace Tallowgate {
 const engine::Template* CratesConfig::GetTemplate(std::string_view name) const
 {
     return TemplateLookup::FindByName(m_Templates, name);
+}
+
+std::shared_ptr<const engine::ui::Sprite> CratesConfig::GetCrateSprite(std::string_view name) const
+{
+    return SpriteLookup::FindByName(m_CrateSprites, name);
 }
 
 }  // namespace Tallowgate

@@ -1,5 +1,7 @@
 #include "game/data/DataManager.h"
 
+#include "game/runner/PlayerGun.h"
+
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"
 
@@ -68,6 +70,28 @@ void DataManager::Load(GameDataTables::Table table)
     }
 }
 
+PlayerGun* DataManager::InstantiatePlayerGun(int id)
+{
+    const std::optional<GunData> gun = FindGunData(id);
+    if (!gun || !m_GunsConfig) {
+        return nullptr;
+    }
+    const engine::Template* tpl = m_GunsConfig->GetTemplate(gun->Name);
+    if (tpl == nullptr) {
+        return nullptr;
+    }
+    engine::SceneObject& object = engine::Instantiate(GetWorld(), *tpl);
+    PlayerGun* playerGun = object.GetComponent<PlayerGun>();
+    if (playerGun == nullptr) {
+        spdlog::error("DataManager: the template '{}' ({}) of gun {} has no PlayerGun; no gun is made", tpl->name,
+                      tpl->file, id);
+        GetWorld().Destroy(object);
+        return nullptr;
+    }
+    playerGun->SetGunData(*gun);
+    return playerGun;
+}
+
 engine::SceneObject* DataManager::InstantiateGunPreview(int id)
 {
     const std::optional<GunData> gun = FindGunData(id);
@@ -76,6 +100,18 @@ engine::SceneObject* DataManager::InstantiateGunPreview(int id)
     }
     const engine::Template* preview = m_GunsConfig->GetGunPreviewTemplate(gun->Name + std::string(k_PreviewSuffix));
     return preview != nullptr ? &engine::Instantiate(GetWorld(), *preview) : nullptr;
+}
+
+std::shared_ptr<const engine::ui::Sprite> DataManager::GetGunSprite(int id) const
+{
+    const std::optional<GunData> gun = FindGunData(id);
+    return gun && m_GunsConfig ? m_GunsConfig->GetIconSprite(gun->Name) : nullptr;
+}
+
+std::shared_ptr<const engine::ui::Sprite> DataManager::GetCrateSprite(int level) const
+{
+    const std::optional<CrateData> crate = FindCrateData(level);
+    return crate && m_CratesConfig ? m_CratesConfig->GetCrateSprite(crate->Name) : nullptr;
 }
 
 std::optional<CrateData> DataManager::FindCrateData(int level) const

@@ -3,6 +3,7 @@
 #include "game/data/CratesConfig.h"
 #include "game/data/GameDataTables.h"
 #include "game/data/GunsConfig.h"
+#include "game/data/SpriteLookup.h"
 
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
@@ -251,6 +252,24 @@ void CheckBonusRows(const Table<BonusObstacleData>& table, Report& report)
 constexpr const char* k_GunsConfigFile = "config/GunsConfig.json";
 constexpr const char* k_CratesConfigFile = "config/CratesConfig.json";
 
+// Every listed sprite has its PNG under sprites/, and `name` has one of them.
+void CheckSprites(const std::filesystem::path& assetsDir, const std::vector<std::string>& sprites,
+                  const char* configFile, const char* member, Report& report)
+{
+    for (const std::string& path : sprites) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(assetsDir / "sprites" / (path + ".png"), ec)) {
+            report.Add(configFile, 0, member, "expected the sprite file sprites/" + path + ".png");
+        }
+    }
+}
+
+bool Lists(const std::vector<std::string>& sprites, const std::string& name)
+{
+    return std::any_of(sprites.begin(), sprites.end(),
+                       [&](const std::string& path) { return SpriteLookup::OwnName(path) == name; });
+}
+
 void CheckGunNames(const GunsConfig& config, const Table<GunData>& guns, Report& report)
 {
     for (std::size_t i = 0; i < guns.Rows.size(); ++i) {
@@ -266,6 +285,10 @@ void CheckGunNames(const GunsConfig& config, const Table<GunData>& guns, Report&
             report.Add(guns.File, guns.Lines[i], "Name",
                        "expected a preview template named " + name + "_Preview in " + k_GunsConfigFile);
         }
+        if (!Lists(config.IconSprites(), name)) {
+            report.Add(guns.File, guns.Lines[i], "Name",
+                       "expected an icon sprite named " + name + " in " + k_GunsConfigFile);
+        }
     }
 }
 
@@ -276,6 +299,10 @@ void CheckCrateNames(const CratesConfig& config, const Table<CrateData>& crates,
         if (!name.empty() && config.GetTemplate(name) == nullptr) {
             report.Add(crates.File, crates.Lines[i], "Name",
                        "expected a crate template named " + name + " in " + k_CratesConfigFile);
+        }
+        if (!name.empty() && !Lists(config.CrateSprites(), name)) {
+            report.Add(crates.File, crates.Lines[i], "Name",
+                       "expected a crate sprite named " + name + " in " + k_CratesConfigFile);
         }
     }
     // Levels wrap round the number of templates: any other count skips or repeats levels.
@@ -300,14 +327,18 @@ void CheckConfigurations(const std::filesystem::path& assetsDir, const Table<Gun
         const engine::Content content(assetsDir);
         if (hasGuns) {
             try {
-                CheckGunNames(content.GetAsset<GunsConfig>("GunsConfig"), guns, report);
+                const GunsConfig& config = content.GetAsset<GunsConfig>("GunsConfig");
+                CheckGunNames(config, guns, report);
+                CheckSprites(assetsDir, config.IconSprites(), k_GunsConfigFile, "m_IconSprites", report);
             } catch (const engine::ContentError& error) {
                 report.Add(k_GunsConfigFile, 0, "", error.what());
             }
         }
         if (hasCrates) {
             try {
-                CheckCrateNames(content.GetAsset<CratesConfig>("CratesConfig"), crates, report);
+                const CratesConfig& config = content.GetAsset<CratesConfig>("CratesConfig");
+                CheckCrateNames(config, crates, report);
+                CheckSprites(assetsDir, config.CrateSprites(), k_CratesConfigFile, "m_CrateSprites", report);
             } catch (const engine::ContentError& error) {
                 report.Add(k_CratesConfigFile, 0, "", error.what());
             }

@@ -1,5 +1,6 @@
 #include "game/data/GunsConfig.h"
 
+#include "game/data/SpriteLookup.h"
 #include "game/data/TemplateLookup.h"
 
 namespace Tallowgate {
@@ -12,6 +13,11 @@ const engine::Template* GunsConfig::GetTemplate(std::string_view name) const
 const engine::Template* GunsConfig::GetGunPreviewTemplate(std::string_view name) const
 {
     return TemplateLookup::FindByName(m_GunPreviewTemplates, name);
+}
+
+std::shared_ptr<const engine::ui::Sprite> GunsConfig::GetIconSprite(std::string_view name) const
+{
+    return SpriteLookup::FindByName(m_IconSprites, name);
 }
 
 }  // namespace Tallowgate

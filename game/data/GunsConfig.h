@@ -3,6 +3,10 @@
 #pragma once
 
 #include "engine/scene/FieldList.h"
+#include "engine/ui/Sprite.h"
+
+#include <memory>
+#include <string>
 
 #include <string_view>
 #include <vector>
@@ -15,19 +19,26 @@ public:
 
     static void DeclareFields(engine::FieldList<GunsConfig>& f)
     {
-        f.Add("m_Templates", &GunsConfig::m_Templates).Add("m_GunPreviewTemplates", &GunsConfig::m_GunPreviewTemplates);
+        f.Add("m_Templates", &GunsConfig::m_Templates)
+            .Add("m_GunPreviewTemplates", &GunsConfig::m_GunPreviewTemplates)
+            .Add("m_IconSprites", &GunsConfig::m_IconSprites);
     }
 
     // The first gun template named exactly `name` (case and spaces count), or null.
     [[nodiscard]] const engine::Template* GetTemplate(std::string_view name) const;
     // The first preview template named exactly `name`, or null.
     [[nodiscard]] const engine::Template* GetGunPreviewTemplate(std::string_view name) const;
+    // The icon sprite named exactly `name`, or null.
+    [[nodiscard]] std::shared_ptr<const engine::ui::Sprite> GetIconSprite(std::string_view name) const;
+    // The sprite paths of the icons, as listed.
+    [[nodiscard]] const std::vector<std::string>& IconSprites() const { return m_IconSprites; }
     // The number of gun templates.
     [[nodiscard]] int TotalCount() const { return static_cast<int>(m_Templates.size()); }
 
 private:
     std::vector<engine::TemplateRef> m_Templates;
     std::vector<engine::TemplateRef> m_GunPreviewTemplates;
+    std::vector<std::string> m_IconSprites;  // sprite library paths, e.g. "icons/Pistol"
 };
 
 }  // namespace Tallowgate

@@ -17,7 +17,7 @@ using Tallowgate::StartRunEvent;
 
 // A listener of two event types that writes "<name>:<event>" and may run an action.
 struct Listener : IEventListener<GameOverEvent>, IEventListener<StartRunEvent> {
-    Listener(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}
+    Listener(std::vector<std::string>& journal, std::string label) : log(journal), name(std::move(label)) {}
     void OnEvent(GameOverEvent) override
     {
         log.push_back(name + ":over");

@@ -1,9 +1,13 @@
 #include "game/data/DataManager.h"
 
+#include "game/core/GameTypes.h"
+#include "game/runner/PlayerGun.h"
+
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"
+#include "engine/ui/SpriteLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +100,23 @@ TEST_F(DataManagerTest, GunPreviewIsTheTemplateNamedAfterTheGunWithPreview)
     EXPECT_EQ(data.InstantiateGunPreview(3), nullptr) << "no gun 3";
 }
 
+TEST_F(DataManagerTest, SpritesAreFoundByTheExactNameOfTheGunOrCrate)
+{
+    auto& sprites = engine::ui::SpriteLibrary::Instance();
+    const engine::Image pixel = engine::Image::Filled(2, 2, {255, 255, 255, 255});
+    const auto pistol = sprites.Add("test/icons/Pistol", pixel);
+    sprites.Add("test/icons/Pistol_Big", pixel);
+    const auto crate3 = sprites.Add("test/crates/Crate3", pixel);
+    DataManager& data = Create();
+    EXPECT_EQ(data.GetGunSprite(1), pistol) << "not the Pistol_Big listed first";
+    EXPECT_EQ(data.GetGunSprite(2), nullptr) << "Uzi has no icon";
+    EXPECT_EQ(data.GetGunSprite(9), nullptr) << "no gun 9";
+    EXPECT_EQ(data.GetCrateSprite(3), crate3);
+    EXPECT_EQ(data.GetCrateSprite(7), crate3) << "levels wrap as for templates";
+    EXPECT_EQ(data.GetCrateSprite(1), nullptr) << "listed, but the library has no such sprite";
+    EXPECT_EQ(data.GetCrateSprite(2), nullptr) << "not listed";
+}
+
 TEST_F(DataManagerTest, WithoutConfigurationsCrateLevelsDoNotWrap)
 {
     DataManager& data = Create("BareDataManager");
@@ -112,6 +133,48 @@ TEST_F(DataManagerTest, ShippedTablesLoadWithoutAnError)
     EXPECT_EQ(log.Count("DataManager"), 0);
     EXPECT_EQ(log.Count("CsvUtil"), 0);
     EXPECT_GE(data.AllGunIds().size(), 6u);
+}
+
+// ---- Player guns ----------------------------------------------------------------------------
+
+class DataManagerGunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Tallowgate::RegisterGameTypes();
+        world.SetContent(std::make_shared<engine::Content>(TG_TEST_DATA "/runner/gun"));
+        data = engine::Instantiate(world, "GunDataManager").GetComponent<DataManager>();
+    }
+
+    engine::LogCapture log;
+    engine::World world;
+    DataManager* data = nullptr;
+};
+
+TEST_F(DataManagerGunTest, PlayerGunStartsAtItsRowsBaseValues)
+{
+    Tallowgate::PlayerGun* gun = data->InstantiatePlayerGun(1);
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->GetObject().Name(), "TestGun");
+    EXPECT_EQ(gun->GetObject().Parent(), nullptr) << "a root object";
+    EXPECT_EQ(gun->GetGunData().Id, 1);
+    EXPECT_FLOAT_EQ(gun->Damage(), 2);
+    EXPECT_FLOAT_EQ(gun->FireRate(), 10);
+    EXPECT_FLOAT_EQ(gun->Range(), 12);
+    EXPECT_FLOAT_EQ(gun->ShootInterval(), 1.0f / 1.8f);
+}
+
+TEST_F(DataManagerGunTest, NoGunWithoutRowTemplateOrPlayerGun)
+{
+    EXPECT_EQ(data->InstantiatePlayerGun(9), nullptr) << "no such id";
+    EXPECT_EQ(data->InstantiatePlayerGun(3), nullptr) << "no template of that name";
+    EXPECT_EQ(data->InstantiatePlayerGun(2), nullptr) << "a template without a PlayerGun";
+    EXPECT_EQ(log.Count("DataManager: the template 'NoShooter' (templates/NoShooter.json) of gun 2 has no PlayerGun; "
+                        "no gun is made"),
+              1);
+    ASSERT_NE(world.FindRoot("NoShooter"), nullptr);
+    world.Tick(1.0f / 60.0f);
+    EXPECT_EQ(world.FindRoot("NoShooter"), nullptr) << "the instance is destroyed";
 }
 
 }  // namespace

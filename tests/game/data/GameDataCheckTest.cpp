@@ -73,8 +73,18 @@ TEST(GameDataCheck, NamesWithoutTemplatesInTheConfigurationsAreListed)
                          "config/GunsConfig.json",
                          "GameData/Guns.csv: line 3, column Name: expected a preview template named Uzi_Preview in "
                          "config/GunsConfig.json",
+                         "GameData/Guns.csv: line 3, column Name: expected an icon sprite named Uzi in "
+                         "config/GunsConfig.json",
+                         "config/GunsConfig.json: column m_IconSprites: expected the sprite file "
+                         "sprites/test/icons/Pistol_Big.png",
+                         "GameData/Crates.csv: line 3, column Name: expected a crate sprite named Crate2 in "
+                         "config/CratesConfig.json",
                          "GameData/Crates.csv: line 5, column Name: expected a crate template named Missing in "
                          "config/CratesConfig.json",
+                         "GameData/Crates.csv: line 5, column Name: expected a crate sprite named Missing in "
+                         "config/CratesConfig.json",
+                         "config/CratesConfig.json: column m_CrateSprites: expected the sprite file "
+                         "sprites/test/crates/Crate1.png",
                      }));
 }
 
