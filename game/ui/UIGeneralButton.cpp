@@ -7,8 +7,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiTweens.h"
 
-#include <spdlog/spdlog.h>
-
 namespace Tallowgate {
 
 namespace {
@@ -17,13 +15,12 @@ constexpr float k_PressedScale = 0.9f;
 
 void UIGeneralButton::Awake()
 {
-    m_Button = GetComponent<engine::ui::Button>();
-    engine::ui::Button* button = m_Button.Get();
+    // The game's button always stands on an engine button; one is added where content forgot it.
+    engine::ui::Button* button = GetComponent<engine::ui::Button>();
     if (!button) {
-        spdlog::warn("UIGeneralButton on \"{}\": the object has no Button, so it can never be clicked",
-                     GetObject().Name());
-        return;
+        button = &GetObject().AddComponent<engine::ui::Button>();
     }
+    m_Button = button;
     button->OnClick().AddListener([this] { ClickAction(); });
     button->SetInteractable(m_Interactable);
 }

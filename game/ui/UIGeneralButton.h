@@ -1,6 +1,6 @@
 // The game's button: press feedback (it shrinks while held), a click callback that screens
 // set while they are shown, and show, hide, scale and fade helpers for screens and content.
-// It needs an engine button on the same object.
+// It stands on an engine button on the same object (added when the object has none).
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -10,7 +10,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 
-#include <cstddef>
 #include <functional>
 
 namespace Tallowgate {

@@ -2,7 +2,6 @@
 // helpers. Pointer events come through the engine's UI router, as in the game.
 #include "game/ui/UIGeneralButton.h"
 
-#include "engine/tween/TweenSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiFixture.h"
 
@@ -106,6 +105,18 @@ TEST_F(UIGeneralButtonTest, RemovingItTakesItsListenersOffTheButton)
     pointer().Tap(k_OnButton);
     Frame();
     EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UIGeneralButtonTest, AnObjectWithoutAButtonGetsOne)
+{
+    engine::SceneObject& bare = MakeRect("Bare", nullptr, {});
+    auto& added = bare.AddComponent<UIGeneralButton>();
+    auto* engineButtonOfBare = bare.GetComponent<engine::ui::Button>();
+    ASSERT_NE(engineButtonOfBare, nullptr);
+    int bareClicks = 0;
+    added.SetOnClicked([&bareClicks] { ++bareClicks; });
+    engineButtonOfBare->OnClick().Invoke();
+    EXPECT_EQ(bareClicks, 1);
 }
 
 TEST_F(UIGeneralButtonTest, ScalesInFromNothingAndOutToHidden)
