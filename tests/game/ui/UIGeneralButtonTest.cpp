@@ -156,19 +156,20 @@ TEST_F(UIGeneralButtonTest, FadesInWithANewCanvasGroupAndOutToHidden)
 
 TEST_F(UIGeneralButtonTest, TheLatestShowOrHideWins)
 {
+    using Step = void (*)(UIGeneralButton&, float);
     struct Case {
         const char* Name;
-        void (UIGeneralButton::*Out)(float);
-        void (UIGeneralButton::*In)(float);
+        Step Out;
+        Step In;
     };
     const Case cases[] = {
-        {"scale", &UIGeneralButton::ScaleOut, &UIGeneralButton::ScaleIn},
-        {"fade", &UIGeneralButton::FadeOut, &UIGeneralButton::FadeIn},
+        {"scale", [](UIGeneralButton& b, float d) { b.ScaleOut(d); }, [](UIGeneralButton& b, float d) { b.ScaleIn(d); }},
+        {"fade", [](UIGeneralButton& b, float d) { b.FadeOut(d); }, [](UIGeneralButton& b, float d) { b.FadeIn(d); }},
     };
     for (const Case& c : cases) {
-        (button.*c.Out)(0.3f);
+        c.Out(button, 0.3f);
         Run(0.1f);
-        (button.*c.In)(0.3f);
+        c.In(button, 0.3f);
         Run(0.5f);
         EXPECT_TRUE(object.ActiveSelf()) << c.Name << ": an earlier hide must not finish after the show";
         EXPECT_FLOAT_EQ(Scale(), 1.0f) << c.Name;
