@@ -2,6 +2,10 @@
 // so 10,110 shows "10.11K" and never "10.109999K".
 #include "game/core/Utils.h"
 
+#include "engine/scene/Ref.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Text.h"
+
 #include <array>
 #include <charconv>  // Required for: std::to_chars (shortest round-trip float text)
 #include <locale>    // Required for: the current locale's decimal mark
@@ -27,6 +31,7 @@ constexpr std::array<UnitRow, 5> k_UnitRows{{
 }};
 
 constexpr float k_Hundredths = 100.0f;
+constexpr float k_RollSeconds = 0.4f;
 
 std::string ShortestText(float number)
 {
@@ -65,6 +70,28 @@ std::string Utils::FormatGameNumberString(std::int64_t number)
         return std::to_string(number);
     }
     return ShortestText(data.Number) + data.Unit;
+}
+
+engine::Tween Utils::ScoreRolling(engine::ui::Text& textUI, std::int64_t oldScore, std::int64_t newScore)
+{
+    // Both ends travel as floats, which cannot hold every amount above 2^24; the last write
+    // uses the whole number itself, so the label ends on the money the player really has.
+    const float from = static_cast<float>(oldScore);
+    const engine::Ref<engine::ui::Text> label(textUI);
+    auto write = [label](float value) {
+        if (engine::ui::Text* text = label.GetLive()) {
+            text->SetText(FormatGameNumberString(static_cast<std::int64_t>(value)));
+        }
+    };
+    engine::TweenSystem& tweens = engine::TweenSystem::Of(textUI.GetWorld());
+    return tweens
+        .To<float>([from] { return from; }, write, static_cast<float>(newScore), k_RollSeconds,
+                   engine::TweenTarget::Of(textUI))
+        .OnComplete([label, newScore] {
+            if (engine::ui::Text* text = label.GetLive()) {
+                text->SetText(FormatGameNumberString(newScore));
+            }
+        });
 }
 
 }  // namespace Tallowgate

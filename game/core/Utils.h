@@ -1,11 +1,17 @@
 // The game's short-number format for money and prices (12.34K, 1.5M): truncated, never
-// rounded, so a label never shows more money than the player has.
+// rounded, so a label never shows more money than the player has. And the rolling counter
+// that moves a money label from the old amount to the new one.
 #pragma once
 
+#include "engine/tween/Tween.h"
 #include "game/core/GameNumberData.h"
 
 #include <cstdint>
 #include <string>
+
+namespace engine::ui {
+class Text;
+}
 
 namespace Tallowgate {
 
@@ -18,6 +24,11 @@ public:
     // The shortest text of FormatGameNumber's number (current locale's decimal mark, no
     // grouping) followed by its unit: 12,345 gives "12.34K".
     [[nodiscard]] static std::string FormatGameNumberString(std::int64_t number);
+    // Rolls `textUI` from `oldScore` to `newScore` over 0.4 s of game time, writing whole
+    // numbers in the short format, and ends on exactly FormatGameNumberString(newScore). The
+    // roll belongs to the label: it stops, leaving the label alone, once the label is
+    // destroyed. Returns the roll's tween.
+    static engine::Tween ScoreRolling(engine::ui::Text& textUI, std::int64_t oldScore, std::int64_t newScore);
 };
 
 }  // namespace Tallowgate

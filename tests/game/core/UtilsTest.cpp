@@ -1,11 +1,18 @@
 // Money text: the short-number table, truncation instead of rounding, the float step's
-// shortest text and the current locale's decimal mark.
+// shortest text and the current locale's decimal mark; the rolling money label.
 #include "game/core/Utils.h"
+
+#include "engine/scene/World.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <limits>
 #include <locale>
+#include <string>
+#include <vector>
 
 namespace Tallowgate {
 namespace {
@@ -90,6 +97,136 @@ TEST(UtilsFormat, UsesTheCurrentDecimalMarkWithoutGrouping)
     std::locale::global(previous);
     EXPECT_EQ(k, "12,34K");
     EXPECT_EQ(whole, "9999");
+}
+
+// A world with one text label, ticked at a fixed 60 frames a second; every text the label
+// shows after a frame is written down.
+class UtilsScoreRolling : public ::testing::Test {
+protected:
+    static constexpr float k_Dt = 1.0f / 60.0f;
+
+    engine::World world;
+    engine::SceneObject& labelObject = world.CreateObject("Money");
+    engine::ui::Text& label = labelObject.AddComponent<engine::ui::Text>();
+    std::vector<std::string> shown;
+
+    void RunFrames(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            world.Tick(k_Dt);
+            shown.push_back(label.GetText());
+        }
+    }
+
+    // The whole number a short text stands for, and whether it has a unit.
+    static double Amount(const std::string& text, bool& hasUnit)
+    {
+        double value = 0.0;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        hasUnit = result.ptr != text.data() + text.size();
+        return hasUnit && *result.ptr == 'K' ? value * 1000.0 : value;
+    }
+};
+
+TEST_F(UtilsScoreRolling, RollsWholeNumbersUpIntoThousandsAndEndsOnTheTargetAfterTheRoll)
+{
+    label.SetText("0");
+    Utils::ScoreRolling(label, 0, 20'000);
+    RunFrames(24);  // 0.4 s
+    EXPECT_EQ(shown.back(), "20K");
+    bool sawWhole = false;
+    bool sawThousands = false;
+    double previous = -1.0;
+    for (const std::string& text : shown) {
+        bool hasUnit = false;
+        const double amount = Amount(text, hasUnit);
+        EXPECT_GE(amount, previous) << "the roll only goes up: " << text;
+        previous = amount;
+        if (hasUnit) {
+            sawThousands = true;
+            EXPECT_EQ(text.back(), 'K') << text;
+        } else {
+            sawWhole = true;
+            EXPECT_EQ(text.find_first_of(".,"), std::string::npos) << "whole numbers only: " << text;
+        }
+    }
+    EXPECT_TRUE(sawWhole);
+    EXPECT_TRUE(sawThousands);
+    EXPECT_NE(shown[shown.size() / 2], "20K") << "half way the roll is still moving";
+    RunFrames(5);
+    EXPECT_EQ(shown.back(), "20K") << "and it stops there";
+}
+
+TEST_F(UtilsScoreRolling, EndsOnTheExactTextOfAmountsAFloatCannotHold)
+{
+    struct RollCase {
+        std::int64_t From;
+        std::int64_t To;
+        const char* Final;
+    };
+    // The float nearest 999,999,999 is 1,000,000,000 and would print 1B; 16,777,217 is one
+    // past a float's whole numbers.
+    const RollCase cases[] = {
+        {0, 999'999'999, "999.99M"},
+        {0, 16'777'217, "16.77M"},
+        {5'000, 9'999, "9999"},
+        {-300, 0, "0"},
+    };
+    for (const RollCase& c : cases) {
+        Utils::ScoreRolling(label, c.From, c.To);
+        RunFrames(24);
+        EXPECT_EQ(label.GetText(), c.Final) << c.From << " to " << c.To;
+    }
+}
+
+TEST_F(UtilsScoreRolling, EqualEndsWriteTheSameTextThroughoutTheRoll)
+{
+    label.SetText("");
+    Utils::ScoreRolling(label, 12'345, 12'345);
+    RunFrames(24);
+    for (const std::string& text : shown) {
+        EXPECT_EQ(text, "12.34K");
+    }
+}
+
+// Writes down the text its object's label shows when the object is destroyed.
+class LastTextRecorder : public engine::Component {
+public:
+    // Both components go at the end of the same frame; the label is freed only after every
+    // OnDestroy of its object has run.
+    LastTextRecorder(const engine::ui::Text& label, std::string& out) : m_Label(label), m_Out(out) {}
+    void OnDestroy() override { m_Out = m_Label.GetText(); }
+
+private:
+    const engine::ui::Text& m_Label;
+    std::string& m_Out;
+};
+
+TEST_F(UtilsScoreRolling, StopsWithoutTouchingALabelDestroyedDuringTheRoll)
+{
+    engine::SceneObject& other = world.CreateObject("Other");
+    auto& otherLabel = other.AddComponent<engine::ui::Text>();
+    std::string textAtDestruction;
+    other.AddComponent<LastTextRecorder>(otherLabel, textAtDestruction);
+    const engine::Tween roll = Utils::ScoreRolling(otherLabel, 0, 50'000);
+    RunFrames(6);
+    EXPECT_TRUE(roll.IsPlaying());
+    const std::string before = otherLabel.GetText();
+    world.Destroy(other);
+    RunFrames(1);
+    EXPECT_EQ(textAtDestruction, before) << "no write in the frame the label goes";
+    RunFrames(30);
+    EXPECT_FALSE(roll.IsPlaying());
+    EXPECT_EQ(engine::TweenSystem::Of(world).PlayingCount(), 0);
+}
+
+TEST_F(UtilsScoreRolling, TheRollStartedLastWritesLast)
+{
+    Utils::ScoreRolling(label, 0, 1'000);
+    RunFrames(6);
+    Utils::ScoreRolling(label, 0, 2'000);
+    RunFrames(24);
+    EXPECT_EQ(label.GetText(), "2000");
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+// The view framework's component types by name.
+#include "game/ui/UiTypes.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/ui/UIBuyCounter.h"
+#include "game/ui/UIGeneralButton.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIMoneyPanel.h"
+#include "game/ui/UINewButton.h"
+#include "game/ui/UIProgressBar.h"
+#include "game/ui/UISplashScreen.h"
+
+namespace Tallowgate {
+
+void RegisterUiComponents(engine::ComponentRegistry& registry)
+{
+    registry.Register<UIManager>("UIManager");
+    registry.Register<UISplashScreen>("UISplashScreen");
+    registry.Register<UIMoneyPanel>("UIMoneyPanel");
+    registry.Register<UIGeneralButton>("UIGeneralButton");
+    registry.Register<UINewButton>("UINewButton");
+    registry.Register<UIProgressBar>("UIProgressBar");
+    registry.Register<UIBuyCounter>("UIBuyCounter");
+}
+
+}  // namespace Tallowgate
