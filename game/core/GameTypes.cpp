@@ -6,6 +6,7 @@
 #include "game/core/PoolManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/SaveManager.h"
+#include "game/ui/UiTypes.h"
 #include "game/runner/Bullet.h"
 #include "game/runner/CameraManager.h"
 #include "game/runner/Gun.h"
@@ -62,6 +63,7 @@ void RegisterGameTypes()
     auto& registry = engine::ComponentRegistry::Instance();
     RegisterCoreComponents(registry);
     RegisterDataComponents(registry);
+    RegisterUiComponents(registry);
     RegisterGunComponents(registry);
     RegisterRunnerComponents(registry);
 }
