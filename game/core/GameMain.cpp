@@ -4,7 +4,10 @@
 #include "engine/platform/HarborlightSdk.h"
 #include "engine/scene/Instantiate.h"
 #include "game/data/SaveManager.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIMoneyPanel.h"
 #include "game/runner/CameraManager.h"
+#include "game/runner/Inventory.h"
 #include "game/runner/PlayerController.h"
 
 #include <spdlog/spdlog.h>
@@ -131,6 +134,16 @@ void GameMain::LoadGunBuild()
     if (CameraManager* camera = Required(CameraManager::Instance(), "CameraManager")) {
         camera->FollowGunLoader();
     }
+    if (UIMoneyPanel* panel = MoneyPanel()) {
+        panel->Show();
+    }
+    Inventory::Instance().Reset();
+}
+
+UIMoneyPanel* GameMain::MoneyPanel()
+{
+    UIManager* ui = Required(UIManager::Existing(), "UIManager");
+    return ui ? Required(ui->GetView<UIMoneyPanel>(), "UIMoneyPanel") : nullptr;
 }
 
 void GameMain::UnloadGunBuild()
@@ -151,6 +164,10 @@ void GameMain::LoadRunnerLevel()
         camera->FollowPlayer(true);
     }
     UnloadGunBuild();
+    if (UIMoneyPanel* panel = MoneyPanel()) {
+        panel->Hide();
+    }
+    Inventory::Instance().AddTmpMoney(0);
     engine::HarborlightSdk::Instance().LevelStarted(CurrentGameLevel());
 }
 

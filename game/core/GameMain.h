@@ -75,6 +75,8 @@ private:
     // `manager`, or null with an error naming the missing manager.
     template <typename T>
     static T* Required(T* manager, const char* name);
+    // The UI manager's money panel, or null with an error.
+    [[nodiscard]] static class UIMoneyPanel* MoneyPanel();
     // The player record's GameLevel, as the level reports carry it.
     [[nodiscard]] int CurrentGameLevel() const;
     void InstantiateSet(const std::vector<engine::TemplateRef>& templates,

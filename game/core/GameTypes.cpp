@@ -9,6 +9,7 @@
 #include "game/ui/UiTypes.h"
 #include "game/runner/Bullet.h"
 #include "game/runner/CameraManager.h"
+#include "game/runner/Inventory.h"
 #include "game/runner/Gun.h"
 #include "game/runner/GunAttachment.h"
 #include "game/runner/InputManager.h"
@@ -54,6 +55,7 @@ void RegisterRunnerComponents(engine::ComponentRegistry& registry)
     registry.Register<PlayerController>("PlayerController");
     registry.Register<InputManager>("InputManager");
     registry.Register<CameraManager>("CameraManager");
+    registry.Register<Inventory>("Inventory");
 }
 }  // namespace
 
