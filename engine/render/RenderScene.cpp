@@ -33,6 +33,21 @@ void RenderScene::Collect(RenderList& list) const
     for (const MeshRenderer* renderer : m_Renderers) {
         renderer->Contribute(list);
     }
+    for (const Source* source : m_Sources) {
+        source->Contribute(list);
+    }
+}
+
+void RenderScene::AddSource(const Source& source)
+{
+    if (std::find(m_Sources.begin(), m_Sources.end(), &source) == m_Sources.end()) {
+        m_Sources.push_back(&source);
+    }
+}
+
+void RenderScene::RemoveSource(const Source& source)
+{
+    std::erase(m_Sources, &source);
 }
 
 void RenderScene::Add(MeshRenderer& renderer)
