@@ -4,6 +4,8 @@
 #include "engine/render/FollowCamera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SceneCamera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextLabel.h"
 #include "engine/scene/World.h"
 
 #include <spdlog/spdlog.h>
@@ -25,6 +27,8 @@ void RenderScene::RegisterComponents()
     MeshRenderer::RegisterType();
     SceneCamera::RegisterType();
     FollowCamera::RegisterType();
+    TextLabel::RegisterType();
+    SpriteRenderer::RegisterType();
 }
 
 void RenderScene::Collect(RenderList& list) const

@@ -26,7 +26,8 @@ public:
 
     // The render scene of `world`, added to it on first use.
     [[nodiscard]] static RenderScene& Of(World& world);
-    // Makes "MeshRenderer", "SceneCamera" and "FollowCamera" known to templates and clones
+    // Makes "MeshRenderer", "SceneCamera", "FollowCamera", "TextLabel" and "SpriteRenderer"
+    // known to templates and clones
     // (idempotent; the engine calls it with its other component types).
     static void RegisterComponents();
 
