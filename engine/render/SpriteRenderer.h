@@ -46,7 +46,8 @@ public:
     [[nodiscard]] const std::string& SpriteName() const { return m_Sprite; }
     // Shows the library's sprite of that name; a name the library lacks draws nothing.
     void SetSprite(std::string name);
-    // Shows a whole texture instead of a sprite; none draws nothing.
+    // Shows a whole texture instead of a sprite; none draws nothing. Only the sprite name is a
+    // field, so a copy of the object shows the sprite, not a texture set here.
     void SetTexture(std::shared_ptr<Texture> texture);
 
     [[nodiscard]] const glm::vec4& Color() const { return m_Color; }
