@@ -126,6 +126,8 @@ public:
     }
 
     [[nodiscard]] engine::World& World() { return m_World; }
+    // The progress bar follows the runner.
+    void UpdateProgress() { m_Progress->SetFillAmount(m_Run->Distance() / k_LoopLength); }
     [[nodiscard]] engine::Camera View() const { return m_Camera->View(); }
 
     // Counts of what the scene holds, to check it is the scene described above.
@@ -284,11 +286,6 @@ private:
         image("Finger", {0.5f, 1.0f}, {140, 140}, {0, -280}, "Ring", {1, 1, 1, 0.9f});
     }
 
-public:
-    // The progress bar follows the runner.
-    void UpdateProgress() { m_Progress->SetFillAmount(m_Run->Distance() / k_LoopLength); }
-
-private:
     engine::World m_World;
     engine::SceneCamera* m_Camera = nullptr;
     RunCamera* m_Run = nullptr;
