@@ -159,8 +159,8 @@ void GlRenderer::Render(const RenderList& list, const Camera& camera, const Rend
 
     glViewport(0, 0, camera.Viewport().x, camera.Viewport().y);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawSky(camera, environment);
+    // Depth only: the sky, drawn after the opaque surfaces, fills every pixel they left.
+    glClear(GL_DEPTH_BUFFER_BIT);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -171,6 +171,12 @@ void GlRenderer::Render(const RenderList& list, const Camera& camera, const Rend
     SetFrameUniforms(camera, environment);
     UploadInstances();
     DrawAll(m_Queue.Opaque());
+    // The sky after the opaque surfaces, at the far plane: only the pixels they left empty are
+    // shaded, which on a software renderer is most of a frame's cost saved.
+    DrawSky(camera, environment);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glUseProgram(m_Surface);
 
     glEnable(GL_BLEND);
     // Keep the back buffer's alpha opaque so that screenshots show what the window shows.
@@ -197,7 +203,8 @@ void GlRenderer::ReportGlError()
 
 void GlRenderer::DrawSky(const Camera& camera, const RenderEnvironment& environment)
 {
-    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glUseProgram(m_Sky);
     glUniformMatrix4fv(m_SkyInverseViewProjection, 1, GL_FALSE, glm::value_ptr(glm::inverse(camera.ViewProjection())));

@@ -4,6 +4,8 @@
 #include "engine/render/FollowCamera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SceneCamera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextLabel.h"
 #include "engine/scene/World.h"
 
 #include <spdlog/spdlog.h>
@@ -25,6 +27,8 @@ void RenderScene::RegisterComponents()
     MeshRenderer::RegisterType();
     SceneCamera::RegisterType();
     FollowCamera::RegisterType();
+    TextLabel::RegisterType();
+    SpriteRenderer::RegisterType();
 }
 
 void RenderScene::Collect(RenderList& list) const
@@ -33,6 +37,21 @@ void RenderScene::Collect(RenderList& list) const
     for (const MeshRenderer* renderer : m_Renderers) {
         renderer->Contribute(list);
     }
+    for (const Source* source : m_Sources) {
+        source->Contribute(list);
+    }
+}
+
+void RenderScene::AddSource(const Source& source)
+{
+    if (std::find(m_Sources.begin(), m_Sources.end(), &source) == m_Sources.end()) {
+        m_Sources.push_back(&source);
+    }
+}
+
+void RenderScene::RemoveSource(const Source& source)
+{
+    std::erase(m_Sources, &source);
 }
 
 void RenderScene::Add(MeshRenderer& renderer)

@@ -15,9 +15,19 @@ class SceneCamera;
 
 class RenderScene final : public FrameSystem {
 public:
+    // Anything besides mesh renderers that adds items to the frame's list (text labels,
+    // sprites); it registers itself between its OnEnable and OnDisable.
+    class Source {
+    public:
+        virtual ~Source() = default;
+        // Adds what it draws this frame to `list`.
+        virtual void Contribute(RenderList& list) const = 0;
+    };
+
     // The render scene of `world`, added to it on first use.
     [[nodiscard]] static RenderScene& Of(World& world);
-    // Makes "MeshRenderer", "SceneCamera" and "FollowCamera" known to templates and clones
+    // Makes "MeshRenderer", "SceneCamera", "FollowCamera", "TextLabel" and "SpriteRenderer"
+    // known to templates and clones
     // (idempotent; the engine calls it with its other component types).
     static void RegisterComponents();
 
@@ -27,6 +37,11 @@ public:
     void Collect(RenderList& list) const;
     // How many renderers are active and enabled.
     [[nodiscard]] std::size_t RendererCount() const { return m_Renderers.size(); }
+    // How many other sources are registered.
+    [[nodiscard]] std::size_t SourceCount() const { return m_Sources.size(); }
+    // Registers a source (again is harmless) and unregisters it.
+    void AddSource(const Source& source);
+    void RemoveSource(const Source& source);
 
     // The earliest enabled camera still enabled; null when there is none.
     [[nodiscard]] SceneCamera* MainCamera() const { return m_Cameras.empty() ? nullptr : m_Cameras.front(); }
@@ -46,6 +61,7 @@ private:
 
     std::vector<MeshRenderer*> m_Renderers;  // each one between its OnEnable and OnDisable
     std::vector<SceneCamera*> m_Cameras;     // in the order they were enabled
+    std::vector<const Source*> m_Sources;    // in the order they were enabled
     glm::ivec2 m_Viewport{540, 960};
 };
 

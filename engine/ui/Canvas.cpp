@@ -44,7 +44,12 @@ void Canvas::CollectRoots(const World& world, std::vector<Canvas*>& out)
             out.push_back(canvas);
         }
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->m_SortOrder < b->m_SortOrder; });
+    // An insertion sort keeps canvases of one sort order in the order they were enabled, as a
+    // stable sort would, without the buffer std::stable_sort takes from the heap every frame.
+    const auto bySortOrder = [](const Canvas* a, const Canvas* b) { return a->m_SortOrder < b->m_SortOrder; };
+    for (auto it = out.begin(); it != out.end(); ++it) {
+        std::rotate(std::upper_bound(out.begin(), it, *it, bySortOrder), it, it + 1);
+    }
 }
 
 const Screen& Canvas::GetScreen() const

@@ -1,0 +1,129 @@
+// Sprite renderers: the shared sprite materials, the quad's placement and the render scene
+// registration.
+#include "engine/render/SpriteRenderer.h"
+
+#include "engine/render/RenderAssets.h"
+#include "engine/render/SceneCamera.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteLibrary.h"
+
+#include <glm/gtc/matrix_transform.hpp>  // Required for: glm::translate, glm::scale
+
+#include <map>
+#include <tuple>
+
+namespace engine {
+
+namespace {
+
+// The unlit, see-through material of a picture: a texture, or the part of it a sprite covers
+// (sprite UVs run down from the top; the quad's run up from the bottom).
+std::shared_ptr<const Material> MaterialOf(const std::shared_ptr<Texture>& texture, const glm::vec4& uv)
+{
+    using Key = std::tuple<std::uint64_t, float, float, float, float>;
+    static std::map<Key, std::weak_ptr<const Material>> s_Materials;
+    const Key key(texture->Id(), uv.x, uv.y, uv.z, uv.w);
+    if (const auto it = s_Materials.find(key); it != s_Materials.end()) {
+        if (auto shared = it->second.lock()) {
+            return shared;
+        }
+    }
+    std::erase_if(s_Materials, [](const auto& entry) { return entry.second.expired(); });
+    auto material = std::make_shared<Material>();
+    material->MainTexture = texture;
+    material->Transparent = true;
+    material->Lit = false;
+    material->TextureScale = {uv.z - uv.x, uv.w - uv.y};
+    material->TextureOffset = {uv.x, 1.0f - uv.w};
+    s_Materials[key] = material;
+    return material;
+}
+
+}  // namespace
+
+void SpriteRenderer::RegisterType()
+{
+    ComponentRegistry::Instance().Register<SpriteRenderer>("SpriteRenderer");
+}
+
+glm::mat4 SpriteRenderer::QuadToWorld(const Component& owner, glm::vec2 size, glm::vec2 offset, bool billboard)
+{
+    const glm::mat4 quad = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(offset * size, 0.0f)),
+                                      glm::vec3(size, 1.0f));
+    const Transform& transform = owner.GetTransform();
+    const SceneCamera* camera = billboard ? RenderScene::Of(owner.GetWorld()).MainCamera() : nullptr;
+    if (camera == nullptr) {
+        return transform.LocalToWorld() * quad;
+    }
+    // Parallel to the screen: the quad faces -z, towards a camera looking along its +z.
+    const glm::mat4 facing = glm::translate(glm::mat4(1.0f), transform.Position()) *
+                             glm::mat4_cast(camera->GetTransform().Rotation()) *
+                             glm::scale(glm::mat4(1.0f), transform.LossyScale());
+    return facing * quad;
+}
+
+const std::shared_ptr<const Mesh>& SpriteRenderer::UnitQuad()
+{
+    static const std::shared_ptr<const Mesh> s_Quad = [] {
+        MeshShape shape;
+        shape.Shape = "Quad";
+        return RenderAssets::SharedMesh(shape);
+    }();
+    return s_Quad;
+}
+
+void SpriteRenderer::OnEnable()
+{
+    Resolve();
+    RenderScene::Of(GetWorld()).AddSource(*this);
+}
+
+void SpriteRenderer::OnDisable()
+{
+    RenderScene::Of(GetWorld()).RemoveSource(*this);
+}
+
+void SpriteRenderer::SetSprite(std::string name)
+{
+    m_Sprite = std::move(name);
+    Resolve();
+}
+
+void SpriteRenderer::SetTexture(std::shared_ptr<Texture> texture)
+{
+    m_Sprite.clear();
+    m_ResolvedSprite.clear();
+    m_Resolved = true;
+    m_Material = texture ? MaterialOf(texture, glm::vec4(0, 0, 1, 1)) : nullptr;
+}
+
+void SpriteRenderer::Resolve()
+{
+    // Looked up once per name: the library warns once about a missing sprite, and a frame
+    // needs no lookup at all.
+    if (m_Resolved && m_ResolvedSprite == m_Sprite) {
+        return;
+    }
+    m_Resolved = true;
+    m_ResolvedSprite = m_Sprite;
+    m_Material = nullptr;
+    if (m_Sprite.empty()) {
+        return;
+    }
+    const std::shared_ptr<const ui::Sprite> sprite = ui::SpriteLibrary::Instance().Find(m_Sprite);
+    if (sprite && sprite->Tex) {
+        m_Material = MaterialOf(sprite->Tex, sprite->Uv);
+    }
+}
+
+void SpriteRenderer::Contribute(RenderList& list) const
+{
+    if (!m_Material || !UnitQuad()) {
+        return;
+    }
+    list.Add(*UnitQuad(), *m_Material, QuadToWorld(*this, m_Size, glm::vec2(0.0f), m_Billboard), m_Color);
+}
+
+}  // namespace engine
