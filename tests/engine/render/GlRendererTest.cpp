@@ -4,6 +4,7 @@
 // own. Without a display or a GL 3.3 context the tests are skipped with the reason.
 // TG_UPDATE_REFERENCE=1 rewrites the reference image instead of comparing.
 #include "engine/core/Log.h"
+#include "support/GlTestWindow.h"
 #include "engine/core/Math.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
@@ -126,18 +127,11 @@ class GlRendererTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "no DISPLAY: run the render tests under xvfb-run";
+        support::GlTestWindow gl = support::OpenGlTestWindow(k_Width, k_Height);
+        if (!gl.window) {
+            GTEST_SKIP() << gl.skipReason;
         }
-        engine::WindowSettings settings;
-        settings.Width = k_Width;
-        settings.Height = k_Height;
-        settings.Resizable = false;
-        settings.VSync = false;
-        m_Window = engine::Window::Create(settings);
-        if (!m_Window) {
-            GTEST_SKIP() << "no window with an OpenGL 3.3 core context on this display";
-        }
+        m_Window = std::move(gl.window);
         m_Renderer = engine::GlRenderer::Create();
         ASSERT_TRUE(m_Renderer) << "the shaders must build on any GL 3.3 driver";
     }

@@ -3,6 +3,7 @@
 // Without a display or a GL 3.3 context the test is skipped with the reason.
 // TG_UI_SCREENSHOT=FILE.png also writes what was drawn.
 #include "engine/ui/UiGlRenderer.h"
+#include "support/GlTestWindow.h"
 
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
@@ -25,18 +26,11 @@ class UiGlRendererTest : public uitest::UiFixture {
 protected:
     void SetUp() override
     {
-        if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "no DISPLAY: run the render tests under xvfb-run";
+        support::GlTestWindow gl = support::OpenGlTestWindow(k_Width, k_Height);
+        if (!gl.window) {
+            GTEST_SKIP() << gl.skipReason;
         }
-        engine::WindowSettings settings;
-        settings.Width = k_Width;
-        settings.Height = k_Height;
-        settings.Resizable = false;
-        settings.VSync = false;
-        m_Window = engine::Window::Create(settings);
-        if (!m_Window) {
-            GTEST_SKIP() << "no window with an OpenGL 3.3 core context on this display";
-        }
+        m_Window = std::move(gl.window);
         m_Renderer = engine::ui::UiGlRenderer::Create();
         ASSERT_TRUE(m_Renderer) << "the UI shader must build on any GL 3.3 driver";
         SetScreen({k_Width, k_Height});

@@ -17,6 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Instantiate.h"
+#include "support/GlTestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -56,17 +57,9 @@ engine::Json Ground()
 
 TEST(RunViewScreenshot, FiveGunsTheirBulletsAndTheRunCameraAreVisible)
 {
-    if (std::getenv("DISPLAY") == nullptr) {
-        GTEST_SKIP() << "no DISPLAY: run under xvfb-run";
-    }
-    engine::WindowSettings settings;
-    settings.Width = k_Width;
-    settings.Height = k_Height;
-    settings.Resizable = false;
-    settings.VSync = false;
-    const auto window = engine::Window::Create(settings);
-    if (!window) {
-        GTEST_SKIP() << "no window with an OpenGL 3.3 core context on this display";
+    const support::GlTestWindow gl = support::OpenGlTestWindow(k_Width, k_Height);
+    if (!gl.window) {
+        GTEST_SKIP() << gl.skipReason;
     }
     const auto renderer = engine::GlRenderer::Create();
     ASSERT_TRUE(renderer);
