@@ -15,7 +15,10 @@ TEST(WindowedApp, WritesAScreenshotOfTheWindow)
     }
     const std::string dir = support::MakeTempDir("tg-window-");
     const std::string png = dir + "/window.png";
-    const support::AppResult run = support::RunApp({"--frames", "3", "--screenshot", png, "--data-dir", dir + "/data"});
+    // The GL driver's threads outlive main(); the leak checker's stop-the-world pass can trip
+    // over them in sanitizer builds, so leaks are checked in-process by the other tests instead.
+    const support::AppResult run = support::RunApp({"--frames", "3", "--screenshot", png, "--data-dir", dir + "/data"},
+                                                   {{"ASAN_OPTIONS", "detect_leaks=0"}});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(png, std::ios::binary);
     char magic[8] = {};

@@ -9,7 +9,7 @@
 
 namespace support {
 
-AppResult RunApp(const std::vector<std::string>& args)
+AppResult RunApp(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& environment)
 {
     AppResult result;
     int fds[2];
@@ -22,6 +22,9 @@ AppResult RunApp(const std::vector<std::string>& args)
         dup2(fds[1], STDERR_FILENO);
         close(fds[0]);
         close(fds[1]);
+        for (const auto& [name, value] : environment) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
         std::vector<char*> argv;
         std::string app = TG_APP_PATH;
         argv.push_back(app.data());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace support {
@@ -12,7 +13,9 @@ struct AppResult {
     std::string output;  // standard output and standard error together
 };
 
-AppResult RunApp(const std::vector<std::string>& args);
+// `environment` adds NAME=value pairs to the child's environment.
+AppResult RunApp(const std::vector<std::string>& args,
+                 const std::vector<std::pair<std::string, std::string>>& environment = {});
 
 // A new empty folder under the system's temporary folder.
 std::string MakeTempDir(const std::string& prefix);
