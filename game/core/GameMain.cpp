@@ -146,14 +146,19 @@ UIMoneyPanel* GameMain::MoneyPanel()
     return ui ? Required(ui->GetView<UIMoneyPanel>(), "UIMoneyPanel") : nullptr;
 }
 
-void GameMain::UnloadGunBuild()
+void GameMain::DestroySet(std::vector<engine::Ref<engine::SceneObject>>& set)
 {
-    for (const auto& manager : m_GunBuildManagers) {
+    for (const auto& manager : set) {
         if (engine::SceneObject* object = manager.Get()) {
-            GetWorld().Destroy(*object);
+            GetWorld().Destroy(*object);  // gone at the end of the frame
         }
     }
-    m_GunBuildManagers.clear();
+    set.clear();
+}
+
+void GameMain::UnloadGunBuild()
+{
+    DestroySet(m_GunBuildManagers);
 }
 
 void GameMain::LoadRunnerLevel()
@@ -192,12 +197,7 @@ int GameMain::CurrentGameLevel() const
 
 void GameMain::UnloadRunnerLevel()
 {
-    for (const auto& manager : m_RunnerManagers) {
-        if (engine::SceneObject* object = manager.Get()) {
-            GetWorld().Destroy(*object);
-        }
-    }
-    m_RunnerManagers.clear();
+    DestroySet(m_RunnerManagers);
 }
 
 void GameMain::UnlockWeapon(int gunId)

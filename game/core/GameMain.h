@@ -79,6 +79,7 @@ private:
     [[nodiscard]] static class UIMoneyPanel* MoneyPanel();
     // The player record's GameLevel, as the level reports carry it.
     [[nodiscard]] int CurrentGameLevel() const;
+    void DestroySet(std::vector<engine::Ref<engine::SceneObject>>& set);
     void InstantiateSet(const std::vector<engine::TemplateRef>& templates,
                         std::vector<engine::Ref<engine::SceneObject>>* keep, const char* setName);
 
