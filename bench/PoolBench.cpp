@@ -72,15 +72,7 @@ void BM_SpawnAndReleaseEveryFrame(benchmark::State& state)
             scene.manager->releaseObject(*object);
         }
     };
-    for (int i = 0; i < k_WarmFrames; ++i) {
-        frame();
-    }
-    const std::uint64_t before = bench::AllocationCount();
-    for (auto _ : state) {
-        frame();
-    }
-    const double allocations = static_cast<double>(bench::AllocationCount() - before);
-    state.counters["allocs_per_frame"] = allocations / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = bench::MeasureAllocationsPerFrame(state, k_WarmFrames, frame);
     state.SetItemsProcessed(state.iterations() * k_ObjectsPerFrame);
 }
 BENCHMARK(BM_SpawnAndReleaseEveryFrame);
@@ -96,15 +88,7 @@ void BM_SpawnAndReleaseAfterADelay(benchmark::State& state)
         }
         scene.world.Tick(k_Dt);
     };
-    for (int i = 0; i < k_WarmFrames; ++i) {
-        frame();
-    }
-    const std::uint64_t before = bench::AllocationCount();
-    for (auto _ : state) {
-        frame();
-    }
-    const double allocations = static_cast<double>(bench::AllocationCount() - before);
-    state.counters["allocs_per_frame"] = allocations / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = bench::MeasureAllocationsPerFrame(state, k_WarmFrames, frame);
     state.counters["pool_size"] = scene.manager->FindPool("RegularBullet")->Count();
 }
 BENCHMARK(BM_SpawnAndReleaseAfterADelay);
