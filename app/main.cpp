@@ -53,6 +53,9 @@ int RunDecodeSave(const std::string& file, const std::string& assets)
         return 1;
     }
     const Tallowgate::SaveDecodeResult result = Tallowgate::SaveFileDecoder::Decode(file, settings);
+    for (const std::string& warning : result.Warnings) {
+        std::fprintf(stderr, "warning: %s\n", warning.c_str());
+    }
     std::fprintf(result.Ok ? stdout : stderr, "%s\n", result.Text.c_str());
     return result.Ok ? 0 : 1;
 }

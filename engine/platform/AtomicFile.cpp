@@ -2,16 +2,22 @@
 // rename(2) for the atomic switch and link(2) to keep copies without overwriting anything.
 #include "engine/platform/AtomicFile.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <fcntl.h>       // Required for: open()
-#include <fstream>
-#include <sstream>
+#include <csignal>       // Required for: signal(), SIGXFSZ
+#include <cstdint>
+#include <fcntl.h>       // Required for: open(), O_EXCL, O_NOFOLLOW, O_NONBLOCK
+#include <sys/stat.h>    // Required for: fstat(), S_ISREG
 #include <system_error>
-#include <unistd.h>      // Required for: write(), fsync(), close(), link(), unlink()
+#include <unistd.h>      // Required for: read(), write(), fsync(), close(), link(), unlink(), getpid()
 
 namespace engine {
 
 namespace {
+
+// How many names a write tries before it gives up finding a free temporary name.
+constexpr int k_TempNameAttempts = 1000;
 
 // The error of the last failed system call, as a sentence ending with the path.
 FileResult SystemFailure(std::string_view what, const std::filesystem::path& path)
@@ -33,27 +39,121 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
     return result;
 }
 
+// A temporary name no other write of this process has used: path.tmp-<pid>-<n>.
+std::filesystem::path NextTemporaryName(const std::filesystem::path& path)
+{
+    static std::atomic<unsigned> s_Counter{0};
+    const unsigned n = ++s_Counter;
+    return WithSuffix(path, std::string(AtomicFile::k_TempSuffix) + "-" + std::to_string(::getpid()) + "-" +
+                                std::to_string(n));
+}
+
+// Past the file-size limit the kernel sends SIGXFSZ, whose default ends the process. A save
+// that meets the limit must fail like a full disk, so the signal is ignored, once per process.
+void IgnoreFileSizeSignal()
+{
+    static const bool s_Ignored = [] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
+    (void)s_Ignored;
+}
+
+// What kind of thing a non-regular file is, for the error message.
+std::string_view KindOf(mode_t mode)
+{
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "not a regular file";
+}
+
+FileResult TooLarge(const std::filesystem::path& path, std::uint64_t size, std::size_t maxBytes)
+{
+    std::string error = "'";
+    error += path.string();
+    error += "' is ";
+    error += std::to_string(size);
+    error += " bytes, more than the ";
+    error += std::to_string(maxBytes);
+    error += " bytes such a file may have";
+    return FileResult::Failure(std::move(error));
+}
+
 }  // namespace
 
-FileResult AtomicFile::ReadAll(const std::filesystem::path& path, std::string& content)
+FileResult AtomicFile::ReadAll(const std::filesystem::path& path, std::string& content, std::size_t maxBytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // O_NONBLOCK: opening a FIFO without a writer must not wait; a regular file ignores it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         return SystemFailure("cannot open", path);
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        return SystemFailure("cannot read", path);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        FileResult failure = SystemFailure("cannot look at", path);
+        ::close(fd);
+        return failure;
     }
-    content = std::move(buffer).str();
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return FileResult::Failure("'" + path.string() + "' is " + std::string(KindOf(status.st_mode)) +
+                                   ", not a file that can be read");
+    }
+    const auto tooLarge = [&path, maxBytes](std::uint64_t size) { return TooLarge(path, size, maxBytes); };
+    if (static_cast<std::uint64_t>(status.st_size) > maxBytes) {
+        ::close(fd);
+        return tooLarge(static_cast<std::uint64_t>(status.st_size));
+    }
+    // Read one byte past the cap so a file that grew since fstat is still refused.
+    std::string buffer(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == buffer.size()) {
+            if (buffer.size() > maxBytes) {
+                ::close(fd);
+                return tooLarge(buffer.size());
+            }
+            buffer.resize(std::min(buffer.size() * 2, maxBytes + 1));
+        }
+        const ssize_t done = ::read(fd, buffer.data() + filled, buffer.size() - filled);
+        if (done < 0 && errno == EINTR) {
+            continue;
+        }
+        if (done < 0) {
+            FileResult failure = SystemFailure("cannot read", path);
+            ::close(fd);
+            return failure;
+        }
+        if (done == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(done);
+    }
+    ::close(fd);
+    buffer.resize(filled);
+    content = std::move(buffer);
     return {};
 }
 
 FileResult AtomicFile::Write(const std::filesystem::path& path, std::string_view content)
 {
-    const std::filesystem::path temp = WithSuffix(path, k_TempSuffix);
-    if (FileResult written = WriteAndSync(temp, content); !written.Ok) {
+    IgnoreFileSizeSignal();
+    int fd = -1;
+    std::filesystem::path temp;
+    if (FileResult created = CreateTemporary(path, fd, temp); !created.Ok) {
+        return created;
+    }
+    if (FileResult written = WriteAndSync(fd, temp, content); !written.Ok) {
         ::unlink(temp.c_str());
         return written;
     }
@@ -67,11 +167,11 @@ FileResult AtomicFile::Write(const std::filesystem::path& path, std::string_view
 
 FileResult AtomicFile::KeepCopy(const std::filesystem::path& original, const std::filesystem::path& copy)
 {
-    const std::filesystem::path temp = WithSuffix(copy, k_TempSuffix);
-    ::unlink(temp.c_str());
-    if (::link(original.c_str(), temp.c_str()) != 0) {
-        if (!LinksUnsupported(errno)) {
-            return SystemFailure("cannot link a copy of", original);
+    std::filesystem::path temp;
+    bool linksUnsupported = false;
+    if (FileResult linked = LinkTemporary(original, copy, temp, linksUnsupported); !linked.Ok) {
+        if (!linksUnsupported) {
+            return linked;
         }
         std::string content;
         if (FileResult read = ReadAll(original, content); !read.Ok) {
@@ -104,7 +204,7 @@ FileResult AtomicFile::MoveAside(const std::filesystem::path& path, std::string_
             return SystemFailure("cannot move aside", path);
         }
         std::error_code ignored;
-        if (std::filesystem::exists(candidate, ignored)) {
+        if (std::filesystem::exists(std::filesystem::symlink_status(candidate, ignored))) {
             continue;
         }
         if (::rename(path.c_str(), candidate.c_str()) != 0) {
@@ -116,12 +216,72 @@ FileResult AtomicFile::MoveAside(const std::filesystem::path& path, std::string_
     return FileResult::Failure("no free name to move aside '" + path.string() + "'");
 }
 
-FileResult AtomicFile::WriteAndSync(const std::filesystem::path& path, std::string_view content)
+int AtomicFile::RemoveLeftovers(const std::filesystem::path& path)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return SystemFailure("cannot create", path);
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) {
+        folder = ".";
     }
+    const std::string fixedName = path.filename().string() + std::string(k_TempSuffix);
+    const std::string uniquePrefix = fixedName + "-";
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) {
+        return 0;
+    }
+    int removed = 0;
+    for (const std::filesystem::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (name != fixedName && !name.starts_with(uniquePrefix)) {
+            continue;
+        }
+        std::error_code statusError;
+        const std::filesystem::file_status status = entry.symlink_status(statusError);
+        const bool fileOrLink =
+            std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status);
+        // unlink() removes a link itself, never what it points at.
+        if (!statusError && fileOrLink && ::unlink(entry.path().c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+FileResult AtomicFile::CreateTemporary(const std::filesystem::path& path, int& fd, std::filesystem::path& temp)
+{
+    // Always a new file: O_EXCL | O_NOFOLLOW never opens (or writes through) anything that
+    // already has the name, a link planted there included; a taken name just moves on.
+    for (int attempt = 0; attempt < k_TempNameAttempts; ++attempt) {
+        temp = NextTemporaryName(path);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            return {};
+        }
+        if (errno != EEXIST) {
+            return SystemFailure("cannot create", temp);
+        }
+    }
+    return FileResult::Failure("no free temporary name next to '" + path.string() + "'");
+}
+
+FileResult AtomicFile::LinkTemporary(const std::filesystem::path& original, const std::filesystem::path& copy,
+                                     std::filesystem::path& temp, bool& linksUnsupported)
+{
+    for (int attempt = 0; attempt < k_TempNameAttempts; ++attempt) {
+        temp = NextTemporaryName(copy);
+        if (::link(original.c_str(), temp.c_str()) == 0) {
+            return {};
+        }
+        if (errno != EEXIST) {
+            linksUnsupported = LinksUnsupported(errno);
+            return SystemFailure("cannot link a copy of", original);
+        }
+    }
+    return FileResult::Failure("no free temporary name next to '" + copy.string() + "'");
+}
+
+FileResult AtomicFile::WriteAndSync(int fd, const std::filesystem::path& temp, std::string_view content)
+{
     const char* data = content.data();
     std::size_t left = content.size();
     while (left > 0) {
@@ -130,7 +290,7 @@ FileResult AtomicFile::WriteAndSync(const std::filesystem::path& path, std::stri
             continue;
         }
         if (done <= 0) {
-            FileResult failure = SystemFailure("cannot write", path);
+            FileResult failure = SystemFailure("cannot write", temp);
             ::close(fd);
             return failure;
         }
@@ -138,12 +298,12 @@ FileResult AtomicFile::WriteAndSync(const std::filesystem::path& path, std::stri
         left -= static_cast<std::size_t>(done);
     }
     if (::fsync(fd) != 0) {
-        FileResult failure = SystemFailure("cannot flush to disk", path);
+        FileResult failure = SystemFailure("cannot flush to disk", temp);
         ::close(fd);
         return failure;
     }
     if (::close(fd) != 0) {
-        return SystemFailure("cannot close", path);
+        return SystemFailure("cannot close", temp);
     }
     return {};
 }

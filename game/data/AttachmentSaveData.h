@@ -2,7 +2,7 @@
 // Nested in SupplySaveData.
 #pragma once
 
-#include "game/data/SaveJson.h"
+#include "game/data/SaveFieldList.h"
 
 #include <string>
 
@@ -11,11 +11,11 @@ namespace Tallowgate {
 struct AttachmentSaveData {
     int Level = 0;  // level of the crate at that position
 
-    // The position's JSON object.
-    [[nodiscard]] SaveJsonValue ToJson() const;
-
-    // A position record from the default and the members of `json`; `where` names it in errors.
-    [[nodiscard]] static AttachmentSaveData FromJson(const SaveJsonValue& json, const std::string& where);
+    // The file member. The level is at least 0, the level of a crate record made without one.
+    static void DeclareSaveFields(SaveFieldList<AttachmentSaveData>& f)
+    {
+        f.Add("Level", &AttachmentSaveData::Level, SaveRule::AtLeast(0));
+    }
 
     [[nodiscard]] bool operator==(const AttachmentSaveData& other) const = default;
 };

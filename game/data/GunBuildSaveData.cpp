@@ -46,24 +46,27 @@ void GunBuildSaveData::Save()
     SaveManager::SaveThroughInstance(this);
 }
 
-SaveJsonValue GunBuildSaveData::ToJson() const
+bool GunBuildSaveData::KeepCurrentGunKnown(const std::vector<int>& gunIds, SaveWarnings& warnings)
 {
-    SaveJsonValue json = SaveJsonValue::object();
-    json["CurrentGunId"] = CurrentGunId;
-    json["NextGunId"] = NextGunId;
-    json["NewUnlockedId"] = NewUnlockedId;
-    json["GunSaveDatas"] = SaveJson::FromDictionary(GunSaveDatas, &SaveJson::FromOptional<GunSaveData>);
-    return json;
+    if (gunIds.empty() || std::find(gunIds.begin(), gunIds.end(), CurrentGunId) != gunIds.end()) {
+        return false;
+    }
+    const int lowest = *std::min_element(gunIds.begin(), gunIds.end());
+    warnings.push_back(std::string(k_SaveName) + ".CurrentGunId is " + std::to_string(CurrentGunId) +
+                       ", a gun the guns table does not have; read as " + std::to_string(lowest));
+    CurrentGunId = lowest;
+    return true;
 }
 
-GunBuildSaveData GunBuildSaveData::FromJson(const SaveJsonValue& json)
+SaveJsonValue GunBuildSaveData::ToJson() const
 {
-    const SaveJson reader(json, std::string(k_SaveName));
+    return SaveFieldList<GunBuildSaveData>::Of().Write(*this);
+}
+
+GunBuildSaveData GunBuildSaveData::FromJson(const SaveJsonValue& json, SaveWarnings* warnings)
+{
     GunBuildSaveData data;
-    reader.Int("CurrentGunId", data.CurrentGunId);
-    reader.Int("NextGunId", data.NextGunId);
-    reader.Int("NewUnlockedId", data.NewUnlockedId);
-    reader.Dictionary("GunSaveDatas", data.GunSaveDatas, &SaveJson::ToOptional<GunSaveData>);
+    SaveFieldList<GunBuildSaveData>::Of().Read(json, data, {std::string(k_SaveName), std::nullopt, warnings});
     return data;
 }
 

@@ -4,10 +4,11 @@
 
 #include "game/data/GunSaveData.h"
 #include "game/data/SaveDictionary.h"
-#include "game/data/SaveJson.h"
+#include "game/data/SaveFieldList.h"
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace Tallowgate {
 
@@ -40,8 +41,22 @@ public:
     // Hands this record to the save store, which writes its file.
     void Save();
 
+    // Makes CurrentGunId a gun of the guns table: an id the table does not know becomes the
+    // lowest id it has, with a warning. No table (an empty list) changes nothing. True when
+    // the id changed.
+    bool KeepCurrentGunKnown(const std::vector<int>& gunIds, SaveWarnings& warnings);
+
+    // The file members, in file order, each with its valid range.
+    static void DeclareSaveFields(SaveFieldList<GunBuildSaveData>& f)
+    {
+        f.Add("CurrentGunId", &GunBuildSaveData::CurrentGunId)
+            .Add("NextGunId", &GunBuildSaveData::NextGunId)
+            .Add("NewUnlockedId", &GunBuildSaveData::NewUnlockedId)
+            .Add("GunSaveDatas", &GunBuildSaveData::GunSaveDatas);
+    }
+
     [[nodiscard]] SaveJsonValue ToJson() const;
-    [[nodiscard]] static GunBuildSaveData FromJson(const SaveJsonValue& json);
+    [[nodiscard]] static GunBuildSaveData FromJson(const SaveJsonValue& json, SaveWarnings* warnings = nullptr);
     [[nodiscard]] bool operator==(const GunBuildSaveData& other) const = default;
 };
 

@@ -1,4 +1,4 @@
-// One gun's saved state and its JSON form.
+// One gun's saved state: the attachment levels of its slots.
 #include "game/data/GunSaveData.h"
 
 namespace Tallowgate {
@@ -11,25 +11,6 @@ void GunSaveData::SetAttachmentLevel(int index, int level)
 int GunSaveData::GetAttachmentLevel(int index)
 {
     return Attachments[index];
-}
-
-SaveJsonValue GunSaveData::ToJson() const
-{
-    SaveJsonValue json = SaveJsonValue::object();
-    json["GunId"] = GunId;
-    json["Unlocked"] = Unlocked;
-    json["Attachments"] = SaveJson::FromDictionary(Attachments, [](int level) { return SaveJsonValue(level); });
-    return json;
-}
-
-GunSaveData GunSaveData::FromJson(const SaveJsonValue& json, const std::string& where)
-{
-    const SaveJson reader(json, where);
-    GunSaveData data;
-    reader.Int("GunId", data.GunId);
-    reader.Bool("Unlocked", data.Unlocked);
-    reader.Dictionary("Attachments", data.Attachments, &SaveJson::ToInt);
-    return data;
 }
 
 }  // namespace Tallowgate

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/data/SaveDictionary.h"
-#include "game/data/SaveJson.h"
+#include "game/data/SaveFieldList.h"
 
 #include <string>
 
@@ -21,11 +21,14 @@ public:
     // The level fitted in slot `index`; a slot never written first records 0.
     [[nodiscard]] int GetAttachmentLevel(int index);
 
-    // The gun's JSON object, members in field order.
-    [[nodiscard]] SaveJsonValue ToJson() const;
-
-    // A gun record from the defaults and the members of `json`; `where` names it in errors.
-    [[nodiscard]] static GunSaveData FromJson(const SaveJsonValue& json, const std::string& where);
+    // The file members, in file order: GunId repeats the entry's key; an attachment level
+    // is at least 0 (an empty slot).
+    static void DeclareSaveFields(SaveFieldList<GunSaveData>& f)
+    {
+        f.Add("GunId", &GunSaveData::GunId, SaveRule::ItsKey())
+            .Add("Unlocked", &GunSaveData::Unlocked)
+            .Add("Attachments", &GunSaveData::Attachments, SaveRule::AtLeast(0));
+    }
 
     [[nodiscard]] bool operator==(const GunSaveData& other) const = default;
 };

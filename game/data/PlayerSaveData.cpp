@@ -30,26 +30,13 @@ void PlayerSaveData::Save()
 
 SaveJsonValue PlayerSaveData::ToJson() const
 {
-    SaveJsonValue json = SaveJsonValue::object();
-    json["Money"] = Money;
-    json["GameLevel"] = GameLevel;
-    json["RegularGameLevel"] = RegularGameLevel;
-    json["SpecialGameLevel"] = SpecialGameLevel;
-    json["MaxCrateLevel"] = MaxCrateLevel;
-    json["IsSpecialLevel"] = IsSpecialLevel;
-    return json;
+    return SaveFieldList<PlayerSaveData>::Of().Write(*this);
 }
 
-PlayerSaveData PlayerSaveData::FromJson(const SaveJsonValue& json)
+PlayerSaveData PlayerSaveData::FromJson(const SaveJsonValue& json, SaveWarnings* warnings)
 {
-    const SaveJson reader(json, std::string(k_SaveName));
     PlayerSaveData data;
-    reader.Int("Money", data.Money);
-    reader.Int("GameLevel", data.GameLevel);
-    reader.Int("RegularGameLevel", data.RegularGameLevel);
-    reader.Int("SpecialGameLevel", data.SpecialGameLevel);
-    reader.Int("MaxCrateLevel", data.MaxCrateLevel);
-    reader.Bool("IsSpecialLevel", data.IsSpecialLevel);
+    SaveFieldList<PlayerSaveData>::Of().Read(json, data, {std::string(k_SaveName), std::nullopt, warnings});
     return data;
 }
 

@@ -2,7 +2,7 @@
 // switches the next run to a special level. Kept in "PlayerSaveData.json".
 #pragma once
 
-#include "game/data/SaveJson.h"
+#include "game/data/SaveFieldList.h"
 
 #include <string_view>
 
@@ -32,11 +32,23 @@ public:
     // Hands this record to the save store, which writes its file.
     void Save();
 
+    // The file members, in file order, each with its valid range.
+    static void DeclareSaveFields(SaveFieldList<PlayerSaveData>& f)
+    {
+        f.Add("Money", &PlayerSaveData::Money, SaveRule::AtLeast(0))
+            .Add("GameLevel", &PlayerSaveData::GameLevel, SaveRule::AtLeast(1))
+            .Add("RegularGameLevel", &PlayerSaveData::RegularGameLevel, SaveRule::AtLeast(1))
+            .Add("SpecialGameLevel", &PlayerSaveData::SpecialGameLevel, SaveRule::AtLeast(1))
+            .Add("MaxCrateLevel", &PlayerSaveData::MaxCrateLevel, SaveRule::AtLeast(1))
+            .Add("IsSpecialLevel", &PlayerSaveData::IsSpecialLevel);
+    }
+
     // The record's JSON object, members in field order.
     [[nodiscard]] SaveJsonValue ToJson() const;
 
-    // A record built from the defaults, overwritten by the members present in `json`.
-    [[nodiscard]] static PlayerSaveData FromJson(const SaveJsonValue& json);
+    // A record built from the defaults, overwritten by the members present in `json`; values
+    // read into range add a warning to `warnings` (when given).
+    [[nodiscard]] static PlayerSaveData FromJson(const SaveJsonValue& json, SaveWarnings* warnings = nullptr);
 
     [[nodiscard]] bool operator==(const PlayerSaveData& other) const = default;
 };

@@ -12,14 +12,14 @@ namespace Tallowgate {
 namespace {
 
 template <class T>
-void CheckAs(const std::string& json)
+void CheckAs(const std::string& json, SaveWarnings& warnings)
 {
-    (void)T::FromJson(SaveJson::Parse(json));
+    (void)T::FromJson(SaveJson::Parse(json, &warnings), &warnings);
 }
 
 struct RecordCheck {
     std::string_view Name;
-    void (*Check)(const std::string& json);
+    void (*Check)(const std::string& json, SaveWarnings& warnings);
 };
 
 constexpr std::array k_Records{
@@ -34,11 +34,11 @@ SaveDecodeResult SaveFileDecoder::Decode(const std::filesystem::path& path, cons
 {
     std::string text;
     if (const engine::FileResult read = engine::AtomicFile::ReadAll(path, text); !read.Ok) {
-        return {false, read.Error};
+        return {false, read.Error, {}};
     }
     SaveDecodeResult result = DecodeText(text, RecordNameOf(path), settings);
     if (!result.Ok) {
-        result.Text = "'" + path.string() + "' is not a save file: " + result.Text;
+        result.Text.insert(0, path.string().append("' is not a save file: ")).insert(0, 1, '\'');
     }
     return result;
 }
@@ -47,17 +47,18 @@ SaveDecodeResult SaveFileDecoder::DecodeText(std::string_view fileText, std::str
                                              const SaveSettings& settings)
 {
     if (fileText.empty()) {
-        return {false, "the file is empty"};
+        return {false, "the file is empty", {}};
     }
     try {
         std::string json = SaveStore::DecodeText(fileText, settings);
         if (!SaveJson::Parse(json).is_object()) {
-            return {false, "the deciphered text is not a JSON object"};
+            return {false, "the deciphered text is not a JSON object", {}};
         }
-        CheckRecord(json, recordName);
-        return {true, std::move(json)};
+        SaveWarnings warnings;
+        CheckRecord(json, recordName, warnings);
+        return {true, std::move(json), std::move(warnings)};
     } catch (const std::exception& error) {
-        return {false, error.what()};
+        return {false, error.what(), {}};
     }
 }
 
@@ -73,11 +74,11 @@ std::string SaveFileDecoder::RecordNameOf(const std::filesystem::path& path)
     return {};
 }
 
-void SaveFileDecoder::CheckRecord(const std::string& json, std::string_view recordName)
+void SaveFileDecoder::CheckRecord(const std::string& json, std::string_view recordName, SaveWarnings& warnings)
 {
     for (const RecordCheck& record : k_Records) {
         if (record.Name == recordName) {
-            record.Check(json);
+            record.Check(json, warnings);
         }
     }
 }

@@ -2,18 +2,22 @@
 // file is not a save file (unreadable, empty, not Base64, wrong key, not a record).
 #pragma once
 
+#include "game/data/SaveRule.h"
 #include "game/data/SaveSettings.h"
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Tallowgate {
 
-// The JSON text of a save file when `Ok`, otherwise the error message.
+// The JSON text of a save file when `Ok`, otherwise the error message; `Warnings` name the
+// members the game would read into their valid range.
 struct SaveDecodeResult {
     bool Ok = false;
     std::string Text;
+    std::vector<std::string> Warnings;
 };
 
 class SaveFileDecoder {
@@ -32,7 +36,7 @@ public:
     [[nodiscard]] static std::string RecordNameOf(const std::filesystem::path& path);
 
 private:
-    static void CheckRecord(const std::string& json, std::string_view recordName);
+    static void CheckRecord(const std::string& json, std::string_view recordName, SaveWarnings& warnings);
 };
 
 }  // namespace Tallowgate

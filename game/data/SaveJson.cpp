@@ -3,34 +3,59 @@
 
 #include <charconv>  // Required for: std::from_chars, exact decimal key parsing
 #include <limits>
+#include <set>
+#include <vector>
 
 namespace Tallowgate {
 
-SaveJson::SaveJson(const SaveJsonValue& object, std::string where) : m_Object(object), m_Where(std::move(where))
-{
-    if (!m_Object.is_object()) {
-        throw SaveFormatError(m_Where + " is " + m_Object.type_name() + ", expected an object");
-    }
-}
+namespace {
 
-void SaveJson::Int(std::string_view name, int& field) const
-{
-    if (const SaveJsonValue* member = Find(name)) {
-        field = ToInt(*member, Place(name));
-    }
-}
+// The member names met so far in each open object, to notice one written twice.
+class DuplicateMembers {
+public:
+    explicit DuplicateMembers(SaveWarnings* warnings) : m_Warnings(warnings) {}
 
-void SaveJson::Bool(std::string_view name, bool& field) const
-{
-    const SaveJsonValue* member = Find(name);
-    if (member == nullptr) {
-        return;
+    bool operator()(int /*depth*/, nlohmann::json::parse_event_t event, SaveJsonValue& parsed)
+    {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::object_start) {
+            m_Open.emplace_back();
+        } else if (event == Event::object_end && !m_Open.empty()) {
+            m_Open.pop_back();
+        } else if (event == Event::key && !m_Open.empty()) {
+            Object& object = m_Open.back();
+            object.LastKey = parsed.get<std::string>();
+            if (!object.Names.insert(object.LastKey).second && m_Warnings != nullptr) {
+                m_Warnings->push_back("the member \"" + object.LastKey + "\" appears more than once in " + Place() +
+                                      "; the last one is read");
+            }
+        }
+        return true;
     }
-    if (!member->is_boolean()) {
-        throw SaveFormatError(Place(name) + " is " + member->type_name() + ", expected true or false");
+
+private:
+    struct Object {
+        std::set<std::string> Names;
+        std::string LastKey;
+    };
+
+    [[nodiscard]] std::string Place() const
+    {
+        if (m_Open.size() <= 1) {
+            return "the record";
+        }
+        std::string place = "the object at ";
+        for (std::size_t i = 0; i + 1 < m_Open.size(); ++i) {
+            place += "/" + m_Open[i].LastKey;
+        }
+        return place;
     }
-    field = member->get<bool>();
-}
+
+    SaveWarnings* m_Warnings;
+    std::vector<Object> m_Open;
+};
+
+}  // namespace
 
 int SaveJson::ToInt(const SaveJsonValue& value, const std::string& where)
 {
@@ -52,6 +77,14 @@ int SaveJson::ToInt(const SaveJsonValue& value, const std::string& where)
     throw SaveFormatError(where + " is " + value.dump() + ", outside 32 bits");
 }
 
+bool SaveJson::ToBool(const SaveJsonValue& value, const std::string& where)
+{
+    if (!value.is_boolean()) {
+        throw SaveFormatError(where + " is " + value.type_name() + ", expected true or false");
+    }
+    return value.get<bool>();
+}
+
 int SaveJson::ToKey(const std::string& key, const std::string& where)
 {
     const char* begin = key.data();
@@ -66,10 +99,10 @@ int SaveJson::ToKey(const std::string& key, const std::string& where)
     return result;
 }
 
-SaveJsonValue SaveJson::Parse(std::string_view text)
+SaveJsonValue SaveJson::Parse(std::string_view text, SaveWarnings* warnings)
 {
     try {
-        return SaveJsonValue::parse(text);
+        return SaveJsonValue::parse(text, DuplicateMembers(warnings));
     } catch (const nlohmann::json::exception& error) {
         throw SaveFormatError(std::string("the text is not JSON: ") + error.what());
     }
@@ -78,17 +111,6 @@ SaveJsonValue SaveJson::Parse(std::string_view text)
 std::string SaveJson::Dump(const SaveJsonValue& value)
 {
     return value.dump(2);
-}
-
-const SaveJsonValue* SaveJson::Find(std::string_view name) const
-{
-    const auto member = m_Object.find(std::string(name));
-    return member == m_Object.end() ? nullptr : &*member;
-}
-
-std::string SaveJson::Place(std::string_view name) const
-{
-    return m_Where + "." + std::string(name);
 }
 
 }  // namespace Tallowgate

@@ -4,6 +4,7 @@
 #include "engine/platform/Application.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/World.h"
+#include "game/data/DataManager.h"
 
 namespace Tallowgate {
 
@@ -42,6 +43,24 @@ void SaveManager::OnDisable()
 void SaveManager::OnEvent(CrateLevelUpEvent eventInstance)
 {
     GetPlayerSaveData().CheckMaxCrateLevel(eventInstance.Level);
+}
+
+void SaveManager::CheckGunIds(GunBuildSaveData& record)
+{
+    if (m_GunIdsChecked) {
+        return;
+    }
+    const DataManager* tables = DataManager::Instance();
+    const std::vector<int> gunIds = tables != nullptr ? tables->AllGunIds() : std::vector<int>{};
+    if (gunIds.empty()) {
+        return;  // no guns table yet: checked on a later request
+    }
+    m_GunIdsChecked = true;
+    SaveWarnings warnings;
+    record.KeepCurrentGunKnown(gunIds, warnings);
+    for (const std::string& warning : warnings) {
+        spdlog::warn("Save file '{}': {}", m_SaveDatas.PathOf(GunBuildSaveData::k_SaveName).string(), warning);
+    }
 }
 
 void SaveManager::ConfigureCipherFromContent()

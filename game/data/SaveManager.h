@@ -14,6 +14,7 @@
 #include "game/data/SupplySaveData.h"
 
 #include <filesystem>
+#include <type_traits>
 #include <spdlog/spdlog.h>  // Required for: the log lines of loads and saves
 
 namespace Tallowgate {
@@ -38,11 +39,16 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // The cached record of type T, loading it on first use.
+    // The cached record of type T, loading it on first use. The gun record's current gun is
+    // checked against the guns table the first time both are there.
     template <class T>
     [[nodiscard]] T& GetSaveData()
     {
-        return m_SaveDatas.Get<T>();
+        T& record = m_SaveDatas.Get<T>();
+        if constexpr (std::is_same_v<T, GunBuildSaveData>) {
+            CheckGunIds(record);
+        }
+        return record;
     }
 
     // Makes `data` the cached record of type T and writes its file; null is ignored.
@@ -79,10 +85,12 @@ public:
 
 private:
     void ConfigureCipherFromContent();
+    void CheckGunIds(GunBuildSaveData& record);
 
     static engine::Ref<SaveManager> s_Instance;
 
     SaveStore m_SaveDatas;
+    bool m_GunIdsChecked = false;
 };
 
 }  // namespace Tallowgate

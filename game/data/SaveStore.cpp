@@ -51,11 +51,17 @@ std::string SaveStore::DecodeText(std::string_view fileText, const SaveSettings&
 // ---------------------------------------------------------------------------------------
 // Loading
 
-SaveStore::LoadSource SaveStore::Load(std::string_view saveName, const Decoder& decode)
+SaveStore::LoadSource SaveStore::Load(std::string_view saveName, const Decoder& decode, std::string& backupText)
 {
     const std::filesystem::path path = PathOf(saveName);
     if (!FileExists(path)) {
-        return LoadSource::Defaults;
+        // A start cut short between moving a damaged file aside and writing the backup back
+        // leaves only the backup: it holds the progress, the first-launch values do not.
+        if (!FileExists(BackupOf(path))) {
+            return LoadSource::Defaults;
+        }
+        spdlog::warn("Save file '{}' is missing; trying its backup", path.string());
+        return LoadBackup(saveName, decode, backupText);
     }
     bool empty = false;
     if (TryDecodeFile(path, decode, empty)) {
@@ -67,13 +73,14 @@ SaveStore::LoadSource SaveStore::Load(std::string_view saveName, const Decoder& 
             return LoadSource::Defaults;
         }
         spdlog::warn("Save file '{}' is empty; trying its backup", path.string());
-        return LoadBackup(saveName, decode);
+        return LoadBackup(saveName, decode, backupText);
     }
     SetAside(path);
-    return LoadBackup(saveName, decode);
+    return LoadBackup(saveName, decode, backupText);
 }
 
-bool SaveStore::TryDecodeFile(const std::filesystem::path& path, const Decoder& decode, bool& empty)
+bool SaveStore::TryDecodeFile(const std::filesystem::path& path, const Decoder& decode, bool& empty,
+                              std::string* textOut)
 {
     empty = false;
     std::string text;
@@ -85,20 +92,27 @@ bool SaveStore::TryDecodeFile(const std::filesystem::path& path, const Decoder& 
         empty = true;
         return false;
     }
+    SaveWarnings warnings;
     try {
-        decode(text);
-        return true;
+        decode(text, warnings);
     } catch (const std::exception& error) {
         spdlog::error("Save file '{}' is damaged: {}", path.string(), error.what());
         return false;
     }
+    for (const std::string& warning : warnings) {
+        spdlog::warn("Save file '{}': {}", path.string(), warning);
+    }
+    if (textOut != nullptr) {
+        *textOut = std::move(text);
+    }
+    return true;
 }
 
-SaveStore::LoadSource SaveStore::LoadBackup(std::string_view saveName, const Decoder& decode)
+SaveStore::LoadSource SaveStore::LoadBackup(std::string_view saveName, const Decoder& decode, std::string& backupText)
 {
     const std::filesystem::path backup = BackupOf(PathOf(saveName));
     bool empty = false;
-    if (FileExists(backup) && TryDecodeFile(backup, decode, empty)) {
+    if (FileExists(backup) && TryDecodeFile(backup, decode, empty, &backupText)) {
         spdlog::warn("Loaded {} from its backup '{}'", saveName, backup.string());
         return LoadSource::Backup;
     }
@@ -109,6 +123,30 @@ SaveStore::LoadSource SaveStore::LoadBackup(std::string_view saveName, const Dec
     return LoadSource::Defaults;
 }
 
+bool SaveStore::RestoreFromBackup(std::string_view saveName, const std::string& backupText)
+{
+    // The recovered progress becomes the file again at once: otherwise the next start finds
+    // no file, and the next save would rotate something older over the only good copy.
+    const std::filesystem::path path = PathOf(saveName);
+    bool empty = false;
+    if (FileExists(path)) {
+        std::string text;
+        empty = engine::AtomicFile::ReadAll(path, text).Ok && WithoutByteOrderMark(text).empty();
+        if (!empty) {
+            spdlog::error("Save file '{}' not restored from its backup: the damaged file is still in the way",
+                          path.string());
+            return false;
+        }
+    }
+    if (const engine::FileResult written = engine::AtomicFile::Write(path, backupText); !written.Ok) {
+        spdlog::error("Save file '{}' not restored from its backup: {}; the backup stays as it is", path.string(),
+                      written.Error);
+        return false;
+    }
+    spdlog::info("Save file '{}' restored from its backup", path.string());
+    return true;
+}
+
 void SaveStore::SetAside(const std::filesystem::path& path)
 {
     std::filesystem::path movedTo;
@@ -117,6 +155,16 @@ void SaveStore::SetAside(const std::filesystem::path& path)
         return;
     }
     spdlog::error("Damaged save file '{}' kept as '{}'", path.string(), movedTo.string());
+}
+
+void SaveStore::RemoveLeftovers(std::string_view saveName) const
+{
+    const std::filesystem::path path = PathOf(saveName);
+    for (const std::filesystem::path& file : {path, BackupOf(path)}) {
+        if (const int removed = engine::AtomicFile::RemoveLeftovers(file); removed > 0) {
+            spdlog::debug("Removed {} temporary file(s) of '{}' left by an interrupted save", removed, file.string());
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -141,7 +189,7 @@ bool SaveStore::MakeRoomForWrite(const std::filesystem::path& path, const Decode
     return !FileExists(path);
 }
 
-void SaveStore::WriteFile(std::string_view saveName, const std::string& fileText, bool& mainFileGood,
+bool SaveStore::WriteFile(std::string_view saveName, const std::string& fileText, bool& mainFileGood,
                           const Decoder& check)
 {
     const std::filesystem::path path = PathOf(saveName);
@@ -150,12 +198,12 @@ void SaveStore::WriteFile(std::string_view saveName, const std::string& fileText
     if (folderError) {
         spdlog::error("Save file '{}' not written: cannot create the folder: {}; the progress stays in memory",
                       path.string(), folderError.message());
-        return;
+        return false;
     }
     if (!MakeRoomForWrite(path, check, mainFileGood)) {
         spdlog::error("Save file '{}' not written: the damaged file is still in the way; the progress stays in memory",
                       path.string());
-        return;
+        return false;
     }
     if (mainFileGood) {
         if (const engine::FileResult kept = engine::AtomicFile::KeepCopy(path, BackupOf(path)); !kept.Ok) {
@@ -165,9 +213,10 @@ void SaveStore::WriteFile(std::string_view saveName, const std::string& fileText
     if (const engine::FileResult written = engine::AtomicFile::Write(path, fileText); !written.Ok) {
         spdlog::error("Save file '{}' not written: {}; the progress stays in memory for the next save",
                       path.string(), written.Error);
-        return;
+        return false;
     }
     mainFileGood = true;
+    return true;
 }
 
 }  // namespace Tallowgate

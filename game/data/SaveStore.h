@@ -2,8 +2,11 @@
 // first time it is asked for and then shared; every save rewrites the whole file safely.
 // Nothing the player owns is lost: a write replaces the file atomically and keeps the
 // previous good file as "<Name>.json.bak"; a file that cannot be read, decoded, deciphered or
-// parsed is moved aside as "<Name>.json.damaged-N" (never overwritten) and the backup, else
-// the first-launch defaults, is loaded; a failed write keeps the record in memory.
+// parsed (or is no file at all: a folder, a FIFO, a device) is moved aside as
+// "<Name>.json.damaged-N" (never overwritten) and the backup, else the first-launch
+// defaults, is loaded. A missing or empty file with a good backup loads the backup too, and
+// whatever came from the backup is written back as the file at once, so the next start and
+// the next save build on it. A failed write keeps the record in memory.
 #pragma once
 
 #include "game/data/GunBuildSaveData.h"
@@ -45,25 +48,27 @@ public:
 
     // Makes `data` the cached record of type T (copying it into the cached object when it
     // is another one, so every holder sees it) and writes the file. Null is ignored.
+    // True when the file now holds the record.
     template <class T>
-    void Store(const T* data)
+    bool Store(const T* data)
     {
         if (data == nullptr) {
             spdlog::warn("Save of {} ignored: no record given; the cached record is unchanged", T::k_SaveName);
-            return;
+            return false;
         }
         Slot<T>& slot = SlotOf<T>();
         if (slot.ReadWithoutKey) {
             spdlog::error("Save file '{}' not written: it was never read, and first-launch values must not "
                           "replace the player's progress", PathOf(T::k_SaveName).string());
-            return;
+            return false;
         }
         if (!slot.Record) {
+            RemoveLeftovers(T::k_SaveName);
             slot.Record = std::make_unique<T>(*data);
         } else if (slot.Record.get() != data) {
             *slot.Record = *data;
         }
-        Write(T::k_SaveName, *slot.Record, slot.MainFileGood);
+        return Write(T::k_SaveName, *slot.Record, slot.MainFileGood);
     }
 
     // The path of the file of a record type's short name.
@@ -80,10 +85,11 @@ public:
     }
 
     // The record of a file's text; throws SaveFormatError (or a JSON error) saying what failed.
+    // Values read into their range add a warning to `warnings` (when given).
     template <class T>
-    [[nodiscard]] static T DecodeRecord(std::string_view fileText)
+    [[nodiscard]] static T DecodeRecord(std::string_view fileText, SaveWarnings* warnings = nullptr)
     {
-        return T::FromJson(SaveJson::Parse(DecodeText(fileText)));
+        return T::FromJson(SaveJson::Parse(DecodeText(fileText), warnings), warnings);
     }
 
     // The JSON text of a file's text (byte-order mark dropped, Base64 decoded, deciphered)
@@ -93,7 +99,7 @@ public:
 
 private:
     enum class LoadSource { Defaults, MainFile, Backup };
-    using Decoder = std::function<void(std::string_view fileText)>;
+    using Decoder = std::function<void(std::string_view fileText, SaveWarnings& warnings)>;
 
     template <class T>
     struct Slot {
@@ -111,6 +117,7 @@ private:
     template <class T>
     void LoadSlot(Slot<T>& slot)
     {
+        RemoveLeftovers(T::k_SaveName);
         slot.Record = std::make_unique<T>();
         if (!SimpleAESEncryption::IsConfigured()) {
             // Without the key every file would look damaged; leave them all alone instead.
@@ -120,14 +127,19 @@ private:
             return;
         }
         T& record = *slot.Record;
-        const LoadSource source = Load(T::k_SaveName, [&record](std::string_view text) {
-            record = DecodeRecord<T>(text);
-        });
+        std::string backupText;
+        const LoadSource source = Load(
+            T::k_SaveName,
+            [&record](std::string_view text, SaveWarnings& warnings) { record = DecodeRecord<T>(text, &warnings); },
+            backupText);
         slot.MainFileGood = source == LoadSource::MainFile;
+        if (source == LoadSource::Backup) {
+            slot.MainFileGood = RestoreFromBackup(T::k_SaveName, backupText);
+        }
     }
 
     template <class T>
-    void Write(std::string_view saveName, const T& record, bool& mainFileGood)
+    bool Write(std::string_view saveName, const T& record, bool& mainFileGood)
     {
         std::string fileText;
         try {
@@ -135,17 +147,21 @@ private:
         } catch (const std::exception& error) {
             spdlog::error("Save file '{}' not written: {}; the progress stays in memory", PathOf(saveName).string(),
                           error.what());
-            return;
+            return false;
         }
-        WriteFile(saveName, fileText, mainFileGood, [](std::string_view text) { (void)DecodeRecord<T>(text); });
+        return WriteFile(saveName, fileText, mainFileGood,
+                         [](std::string_view text, SaveWarnings& warnings) { (void)DecodeRecord<T>(text, &warnings); });
     }
 
-    [[nodiscard]] LoadSource Load(std::string_view saveName, const Decoder& decode);
-    [[nodiscard]] bool TryDecodeFile(const std::filesystem::path& path, const Decoder& decode, bool& empty);
-    [[nodiscard]] LoadSource LoadBackup(std::string_view saveName, const Decoder& decode);
+    [[nodiscard]] LoadSource Load(std::string_view saveName, const Decoder& decode, std::string& backupText);
+    [[nodiscard]] bool TryDecodeFile(const std::filesystem::path& path, const Decoder& decode, bool& empty,
+                                     std::string* text = nullptr);
+    [[nodiscard]] LoadSource LoadBackup(std::string_view saveName, const Decoder& decode, std::string& backupText);
+    [[nodiscard]] bool RestoreFromBackup(std::string_view saveName, const std::string& backupText);
     void SetAside(const std::filesystem::path& path);
+    void RemoveLeftovers(std::string_view saveName) const;
     [[nodiscard]] bool MakeRoomForWrite(const std::filesystem::path& path, const Decoder& check, bool& mainFileGood);
-    void WriteFile(std::string_view saveName, const std::string& fileText, bool& mainFileGood, const Decoder& check);
+    bool WriteFile(std::string_view saveName, const std::string& fileText, bool& mainFileGood, const Decoder& check);
 
     std::filesystem::path m_Folder;
     std::tuple<Slot<PlayerSaveData>, Slot<GunBuildSaveData>, Slot<SupplySaveData>> m_SaveDatas;

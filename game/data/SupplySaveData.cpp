@@ -72,21 +72,13 @@ void SupplySaveData::Save()
 
 SaveJsonValue SupplySaveData::ToJson() const
 {
-    SaveJsonValue json = SaveJsonValue::object();
-    json["BuyTimes"] = BuyTimes;
-    json["CurrentLevel"] = CurrentLevel;
-    json["GridAttachmentItems"] =
-        SaveJson::FromDictionary(GridAttachmentItems, &SaveJson::FromOptional<AttachmentSaveData>);
-    return json;
+    return SaveFieldList<SupplySaveData>::Of().Write(*this);
 }
 
-SupplySaveData SupplySaveData::FromJson(const SaveJsonValue& json)
+SupplySaveData SupplySaveData::FromJson(const SaveJsonValue& json, SaveWarnings* warnings)
 {
-    const SaveJson reader(json, std::string(k_SaveName));
     SupplySaveData data;
-    reader.Int("BuyTimes", data.BuyTimes);
-    reader.Int("CurrentLevel", data.CurrentLevel);
-    reader.Dictionary("GridAttachmentItems", data.GridAttachmentItems, &SaveJson::ToOptional<AttachmentSaveData>);
+    SaveFieldList<SupplySaveData>::Of().Read(json, data, {std::string(k_SaveName), std::nullopt, warnings});
     return data;
 }
 

@@ -4,7 +4,7 @@
 
 #include "game/data/AttachmentSaveData.h"
 #include "game/data/SaveDictionary.h"
-#include "game/data/SaveJson.h"
+#include "game/data/SaveFieldList.h"
 
 #include <optional>
 #include <string_view>
@@ -14,6 +14,8 @@ namespace Tallowgate {
 class SupplySaveData {
 public:
     static constexpr std::string_view k_SaveName = "SupplySaveData";
+    // The merge grid has this many positions, 0 to k_GridPositionCount - 1.
+    static constexpr int k_GridPositionCount = 9;
 
     int BuyTimes = 0;      // crates bought over the whole game (never reset)
     int CurrentLevel = 1;  // level of the crates the buy button gives
@@ -39,8 +41,17 @@ public:
     // Hands this record to the save store, which writes its file.
     void Save();
 
+    // The file members, in file order, each with its valid range.
+    static void DeclareSaveFields(SaveFieldList<SupplySaveData>& f)
+    {
+        f.Add("BuyTimes", &SupplySaveData::BuyTimes, SaveRule::AtLeast(0))
+            .Add("CurrentLevel", &SupplySaveData::CurrentLevel, SaveRule::AtLeast(1))
+            .Add("GridAttachmentItems", &SupplySaveData::GridAttachmentItems,
+                 SaveRule::KeysBetween(0, k_GridPositionCount - 1, "not on the grid"));
+    }
+
     [[nodiscard]] SaveJsonValue ToJson() const;
-    [[nodiscard]] static SupplySaveData FromJson(const SaveJsonValue& json);
+    [[nodiscard]] static SupplySaveData FromJson(const SaveJsonValue& json, SaveWarnings* warnings = nullptr);
     [[nodiscard]] bool operator==(const SupplySaveData& other) const = default;
 };
 

@@ -1,9 +1,14 @@
 #include "engine/platform/AtomicFile.h"
 
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FileSizeLimit.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
+#include <sys/stat.h>  // Required for: mkfifo()
 
 namespace {
 
@@ -27,6 +32,15 @@ protected:
         return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(m_Folder), {}));
     }
 
+    [[nodiscard]] std::set<std::string> Names() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_Folder)) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
     std::filesystem::path m_Folder;
 };
 
@@ -41,8 +55,11 @@ TEST_F(AtomicFileTest, WriteCreatesAndReplacesWithoutLeavingTheTemporaryFile)
 TEST_F(AtomicFileTest, AFailedWriteLeavesTheOldFile)
 {
     ASSERT_TRUE(engine::AtomicFile::Write(m_Folder / "a.txt", "old").Ok);
-    std::filesystem::create_directory(m_Folder / "a.txt.tmp");  // the temporary file cannot be made
-    const engine::FileResult result = engine::AtomicFile::Write(m_Folder / "a.txt", "new");
+    engine::FileResult result;
+    {
+        const support::FileSizeLimit full(0);  // the temporary file cannot take a byte, as on a full disk
+        result = engine::AtomicFile::Write(m_Folder / "a.txt", "new");
+    }
     EXPECT_FALSE(result.Ok);
     EXPECT_NE(result.Error.find("a.txt.tmp"), std::string::npos) << result.Error;
     EXPECT_EQ(Read("a.txt"), "old");
@@ -78,6 +95,113 @@ TEST_F(AtomicFileTest, MoveAsideNeverOverwrites)
     EXPECT_EQ(Read("a.txt.old-1"), "one");
     EXPECT_EQ(Read("a.txt.old-2"), "two");
     EXPECT_FALSE(std::filesystem::exists(m_Folder / "a.txt"));
+}
+
+// -----------------------------------------------------------------------------------------
+// What is not a small regular file is refused, at once
+
+TEST_F(AtomicFileTest, ReadsOnlyRegularFilesWithoutEverBlocking)
+{
+    ASSERT_EQ(::mkfifo((m_Folder / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(m_Folder / "folder");
+    std::filesystem::create_symlink("/dev/zero", m_Folder / "zero");
+    std::ofstream(m_Folder / "huge").close();
+    std::filesystem::resize_file(m_Folder / "huge", engine::AtomicFile::k_MaxReadBytes + 1);  // sparse: no disk used
+
+    const struct {
+        const char* Name;
+        const char* Reason;
+    } cases[] = {
+        {"fifo", "is a FIFO"},
+        {"zero", "is a device"},
+        {"folder", "is a folder"},
+        {"huge", "4194305 bytes, more than the 4194304 bytes"},
+        {"missing", "cannot open"},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path path = m_Folder / c.Name;
+        const support::ChildOutcome outcome = support::RunInChild(
+            [&path] {
+                std::string content;
+                const engine::FileResult read = engine::AtomicFile::ReadAll(path, content);
+                return read.Ok ? "read " + std::to_string(content.size()) + " bytes" : read.Error;
+            },
+            std::chrono::seconds(1));
+        ASSERT_TRUE(outcome.Finished) << c.Name << ": the read did not end within a second";
+        EXPECT_NE(outcome.Output.find(path.string()), std::string::npos) << outcome.Output;
+        EXPECT_NE(outcome.Output.find(c.Reason), std::string::npos) << outcome.Output;
+    }
+}
+
+TEST_F(AtomicFileTest, TheReadCapHoldsToTheByte)
+{
+    ASSERT_TRUE(engine::AtomicFile::Write(m_Folder / "ten", "0123456789").Ok);
+    std::string content;
+    EXPECT_TRUE(engine::AtomicFile::ReadAll(m_Folder / "ten", content, 10).Ok);
+    EXPECT_EQ(content, "0123456789");
+    const engine::FileResult over = engine::AtomicFile::ReadAll(m_Folder / "ten", content, 9);
+    EXPECT_FALSE(over.Ok);
+    EXPECT_NE(over.Error.find("10 bytes, more than the 9"), std::string::npos) << over.Error;
+    EXPECT_EQ(content, "0123456789");  // a refused read leaves the caller's text alone
+}
+
+// -----------------------------------------------------------------------------------------
+// Links and the file-size limit
+
+TEST_F(AtomicFileTest, NoWriteGoesThroughALink)
+{
+    // A file outside the folder that a planted link points at must never change.
+    std::string pattern = (std::filesystem::temp_directory_path() / "tallowgate-victim-XXXXXX").string();
+    const std::filesystem::path victimFolder = ::mkdtemp(pattern.data());
+    const std::filesystem::path victim = victimFolder / "victim.txt";
+    std::ofstream(victim) << "victim";
+
+    for (const char* linkName : {"a.txt.tmp", "a.txt", "a.bak", "a.bak.tmp"}) {
+        std::filesystem::remove_all(m_Folder);
+        std::filesystem::create_directory(m_Folder);
+        std::filesystem::create_symlink(victim, m_Folder / linkName);
+        if (std::string(linkName) != "a.txt") {
+            ASSERT_TRUE(engine::AtomicFile::Write(m_Folder / "a.txt", "one").Ok) << linkName;
+        }
+        ASSERT_TRUE(engine::AtomicFile::KeepCopy(m_Folder / "a.txt", m_Folder / "a.bak").Ok) << linkName;
+        ASSERT_TRUE(engine::AtomicFile::Write(m_Folder / "a.txt", "two").Ok) << linkName;
+        EXPECT_EQ(Read("a.txt"), "two") << linkName;
+        EXPECT_FALSE(std::filesystem::is_symlink(m_Folder / "a.txt")) << linkName;
+        std::string untouched;
+        ASSERT_TRUE(engine::AtomicFile::ReadAll(victim, untouched).Ok);
+        EXPECT_EQ(untouched, "victim") << "written through the link " << linkName;
+    }
+    std::filesystem::remove_all(victimFolder);
+}
+
+TEST_F(AtomicFileTest, AWriteOverTheFileSizeLimitFailsInsteadOfEndingTheProcess)
+{
+    ASSERT_TRUE(engine::AtomicFile::Write(m_Folder / "a.txt", "old").Ok);
+    const std::filesystem::path path = m_Folder / "a.txt";
+    const support::ChildOutcome outcome = support::RunInChild(
+        [&path] {
+            const support::FileSizeLimit limit(8);
+            const engine::FileResult result = engine::AtomicFile::Write(path, std::string(100, 'x'));
+            return result.Ok ? std::string("written") : result.Error;
+        },
+        std::chrono::seconds(5));
+    ASSERT_TRUE(outcome.Finished);
+    EXPECT_FALSE(outcome.Signalled) << "the file-size signal ended the process";
+    EXPECT_NE(outcome.Output.find("cannot write '" + path.string() + ".tmp"), std::string::npos) << outcome.Output;
+    EXPECT_EQ(Read("a.txt"), "old");
+    EXPECT_EQ(Names(), (std::set<std::string>{"a.txt"}));  // no temporary file left behind
+}
+
+TEST_F(AtomicFileTest, RemoveLeftoversTakesOnlyTheTemporaryFilesOfThatFile)
+{
+    for (const char* name : {"a.txt", "a.txt.tmp", "a.txt.tmp-12-1", "a.txt.tmpx", "b.txt.tmp-12-1"}) {
+        std::ofstream(m_Folder / name) << name;
+    }
+    std::filesystem::create_symlink(m_Folder / "a.txt", m_Folder / "a.txt.tmp-12-2");
+    std::filesystem::create_directory(m_Folder / "a.txt.tmp-12-3");
+    EXPECT_EQ(engine::AtomicFile::RemoveLeftovers(m_Folder / "a.txt"), 3);
+    EXPECT_EQ(Names(), (std::set<std::string>{"a.txt", "a.txt.tmpx", "b.txt.tmp-12-1", "a.txt.tmp-12-3"}));
+    EXPECT_EQ(Read("a.txt"), "a.txt");  // removing the link left its target alone
 }
 
 }  // namespace

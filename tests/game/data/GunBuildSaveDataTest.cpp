@@ -85,3 +85,34 @@ TEST(GunSaveData, AttachmentLevelOfANewSlotIsZeroAndRecorded)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GunBuildSaveDataGunIds, AnUnknownCurrentGunBecomesTheLowestGunOfTheTable)
+{
+    const struct {
+        int Current;
+        std::vector<int> Table;
+        int Expected;
+        bool Warned;
+    } cases[] = {
+        {2, {3, 1, 2}, 2, false},
+        {99, {3, 1, 2}, 1, true},
+        {-4, {5, 7}, 5, true},
+        {99, {}, 99, false},  // no table: nothing to check against
+    };
+    for (const auto& c : cases) {
+        Tallowgate::GunBuildSaveData guns;
+        guns.CurrentGunId = c.Current;
+        Tallowgate::SaveWarnings warnings;
+        EXPECT_EQ(guns.KeepCurrentGunKnown(c.Table, warnings), c.Warned) << c.Current;
+        EXPECT_EQ(guns.CurrentGunId, c.Expected) << c.Current;
+        ASSERT_EQ(warnings.size(), c.Warned ? 1u : 0u) << c.Current;
+        if (c.Warned) {
+            EXPECT_NE(warnings[0].find("GunBuildSaveData.CurrentGunId is " + std::to_string(c.Current)), std::string::npos)
+                << warnings[0];
+        }
+    }
+}
+
+}  // namespace

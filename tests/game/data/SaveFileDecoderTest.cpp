@@ -1,8 +1,10 @@
 #include "game/data/SaveFileDecoder.h"
 
 #include "tests/game/data/SaveTestSupport.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>  // Required for: mkfifo()
 
 using namespace Tallowgate;
 
@@ -75,6 +77,43 @@ TEST(SaveFileDecoderNames, FileNamesNameTheirRecord)
     EXPECT_EQ(SaveFileDecoder::RecordNameOf("/x/GunBuildSaveData.json"), "GunBuildSaveData");
     EXPECT_EQ(SaveFileDecoder::RecordNameOf("SupplySaveData.json.damaged-3"), "SupplySaveData");
     EXPECT_EQ(SaveFileDecoder::RecordNameOf("PlayerSaveData.txt"), "");
+}
+
+TEST_F(SaveFileDecoderTest, WhatIsNoFileIsReportedAtOnce)
+{
+    ASSERT_EQ(::mkfifo((m_Folder / "PlayerSaveData.json").c_str(), 0600), 0);
+    std::filesystem::create_directory(m_Folder / "folder");
+    const struct {
+        std::filesystem::path Path;
+        const char* Reason;
+    } cases[] = {
+        {"/dev/zero", "is a device"},
+        {m_Folder / "PlayerSaveData.json", "is a FIFO"},
+        {m_Folder / "folder", "is a folder"},
+    };
+    for (const auto& c : cases) {
+        const SaveSettings settings = m_Settings;
+        const support::ChildOutcome outcome = support::RunInChild(
+            [&c, &settings] {
+                const SaveDecodeResult result = SaveFileDecoder::Decode(c.Path, settings);
+                return (result.Ok ? "ok: " : "error: ") + result.Text;
+            },
+            std::chrono::seconds(1));
+        ASSERT_TRUE(outcome.Finished) << c.Path << ": the decoder did not end within a second";
+        EXPECT_EQ(outcome.Output.rfind("error: '" + c.Path.string() + "' " + c.Reason, 0), 0u) << outcome.Output;
+    }
+}
+
+TEST_F(SaveFileDecoderTest, ShowsTheJsonAndNamesEveryValueTheGameWouldReadIntoRange)
+{
+    const std::string json = R"({"BuyTimes": -2, "GridAttachmentItems": {"12": null}})";
+    SaveTest::WriteBytes(m_Folder / "SupplySaveData.json", SimpleAESEncryption::AESEncryption(json, m_Settings));
+    const SaveDecodeResult result = SaveFileDecoder::Decode(m_Folder / "SupplySaveData.json", m_Settings);
+    ASSERT_TRUE(result.Ok) << result.Text;
+    EXPECT_EQ(result.Text, json);  // the file as it is, not as the game would read it
+    ASSERT_EQ(result.Warnings.size(), 2u);
+    EXPECT_NE(result.Warnings[0].find("SupplySaveData.BuyTimes is -2"), std::string::npos) << result.Warnings[0];
+    EXPECT_NE(result.Warnings[1].find(R"(GridAttachmentItems["12"])"), std::string::npos) << result.Warnings[1];
 }
 
 }  // namespace

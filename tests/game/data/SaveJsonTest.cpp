@@ -137,4 +137,96 @@ TEST(SaveJson, WritesTheExactFileLayout)
               "{\n  \"CurrentGunId\": 1,\n  \"NextGunId\": 2,\n  \"NewUnlockedId\": -1,\n  \"GunSaveDatas\": {}\n}");
 }
 
+// -----------------------------------------------------------------------------------------
+// Values that make no sense are read into range, one warning each, the rest kept
+
+template <class T>
+T ReadWarned(const char* json, SaveWarnings& warnings)
+{
+    return T::FromJson(SaveJson::Parse(json, &warnings), &warnings);
+}
+
+TEST(SaveJson, PlayerValuesOutsideTheirRangeAreReadIntoIt)
+{
+    const struct {
+        const char* Json;
+        PlayerSaveData Expected;
+        const char* Warning;
+    } cases[] = {
+        {R"({"Money": -5, "GameLevel": 4})", {0, 4, 1, 1, 1, false}, "PlayerSaveData.Money is -5, below 0; read as 0"},
+        {R"({"Money": -2147483648})", {0, 1, 1, 1, 1, false}, "PlayerSaveData.Money is -2147483648"},
+        {R"({"Money": 2147483647, "GameLevel": 0})", {2147483647, 1, 1, 1, 1, false}, "PlayerSaveData.GameLevel is 0"},
+        {R"({"RegularGameLevel": 0, "Money": 9})", {9, 1, 1, 1, 1, false}, "PlayerSaveData.RegularGameLevel is 0"},
+        {R"({"SpecialGameLevel": -3})", {0, 1, 1, 1, 1, false}, "PlayerSaveData.SpecialGameLevel is -3"},
+        {R"({"MaxCrateLevel": -1, "IsSpecialLevel": true})", {0, 1, 1, 1, 1, true}, "PlayerSaveData.MaxCrateLevel is -1"},
+        {R"({"Money": 10, "Money": 20})", {20, 1, 1, 1, 1, false}, R"(the member "Money" appears more than once)"},
+    };
+    for (const auto& c : cases) {
+        SaveWarnings warnings;
+        EXPECT_EQ(ReadWarned<PlayerSaveData>(c.Json, warnings), c.Expected) << c.Json;
+        ASSERT_EQ(warnings.size(), 1u) << c.Json;
+        EXPECT_NE(warnings[0].find(c.Warning), std::string::npos) << warnings[0];
+    }
+    SaveWarnings none;
+    (void)ReadWarned<PlayerSaveData>(R"({"Money": 0, "GameLevel": 1, "MaxCrateLevel": 8})", none);
+    EXPECT_TRUE(none.empty());
+}
+
+TEST(SaveJson, GunAndSupplyValuesOutsideTheirRangeAreReadIntoIt)
+{
+    SaveWarnings warnings;
+    const auto guns = ReadWarned<GunBuildSaveData>(
+        R"({"CurrentGunId": 3, "GunSaveDatas": {"3": {"GunId": 5, "Unlocked": true, "Attachments": {"0": -2, "1": 4}},
+                                                "4": {"GunId": 4}, "1": null, "01": {"GunId": 1}}})",
+        warnings);
+    EXPECT_EQ(guns.CurrentGunId, 3);
+    const GunSaveData& gun = guns.GunSaveDatas.Find(3)->value();
+    EXPECT_EQ(gun.GunId, 3);  // the key names the gun
+    EXPECT_TRUE(gun.Unlocked);
+    EXPECT_EQ(*gun.Attachments.Find(0), 0);
+    EXPECT_EQ(*gun.Attachments.Find(1), 4);
+    EXPECT_EQ(guns.GunSaveDatas.Find(1)->value().GunId, 1);  // "01" repeats key 1: the last one is read
+    EXPECT_EQ(guns.GunSaveDatas.Keys(), (std::vector<int>{3, 4, 1}));
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_NE(warnings[0].find(R"(GunSaveDatas["3"].GunId is 5, not the key of its entry; read as 3)"), std::string::npos)
+        << warnings[0];
+    EXPECT_NE(warnings[1].find(R"(GunSaveDatas["3"].Attachments["0"] is -2, below 0)"), std::string::npos) << warnings[1];
+    EXPECT_NE(warnings[2].find("GunSaveDatas: the key 1 appears more than once"), std::string::npos) << warnings[2];
+
+    warnings.clear();
+    const auto supply = ReadWarned<SupplySaveData>(
+        R"({"BuyTimes": -7, "CurrentLevel": 0,
+            "GridAttachmentItems": {"0": {"Level": 2}, "2000000000": {"Level": 9}, "-1": null, "8": {"Level": -4}}})",
+        warnings);
+    EXPECT_EQ(supply.BuyTimes, 0);
+    EXPECT_EQ(supply.NextPrice(), 0);  // no negative price
+    EXPECT_EQ(supply.CurrentLevel, 1);
+    EXPECT_EQ(supply.GridAttachmentItems.Keys(), (std::vector<int>{0, 8}));
+    EXPECT_EQ(supply.GetGridAttachmentItemData(0), AttachmentSaveData{2});
+    EXPECT_EQ(supply.GetGridAttachmentItemData(8), AttachmentSaveData{0});
+    ASSERT_EQ(warnings.size(), 5u);
+    EXPECT_NE(warnings[0].find("SupplySaveData.BuyTimes is -7, below 0"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("SupplySaveData.CurrentLevel is 0, below 1"), std::string::npos) << warnings[1];
+    EXPECT_NE(warnings[2].find(R"(GridAttachmentItems["2000000000"]: the key is outside 0 to 8; read as not on the grid)"),
+              std::string::npos)
+        << warnings[2];
+    EXPECT_NE(warnings[3].find(R"(GridAttachmentItems["-1"]: the key is outside 0 to 8)"), std::string::npos);
+    EXPECT_NE(warnings[4].find(R"(GridAttachmentItems["8"].Level is -4)"), std::string::npos) << warnings[4];
+}
+
+TEST(SaveJson, ReadingIntoRangeIsStableAcrossASaveAndALoad)
+{
+    // What a load made of a file must be what the next load makes of the file it saves.
+    const char* files[] = {
+        R"({"GunSaveDatas": {"4": {}, "5": {"GunId": 6}}})",
+        R"({"GridAttachmentItems": {"0": {}, "9": {"Level": 1}}, "BuyTimes": -1})",
+    };
+    for (const char* json : files) {
+        const auto guns = GunBuildSaveData::FromJson(SaveJson::Parse(json));
+        EXPECT_EQ(GunBuildSaveData::FromJson(guns.ToJson()), guns) << json;
+        const auto supply = SupplySaveData::FromJson(SaveJson::Parse(json));
+        EXPECT_EQ(SupplySaveData::FromJson(supply.ToJson()), supply) << json;
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/Content.h"
+#include "game/data/DataManager.h"
 #include "tests/game/data/SaveTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,37 @@ TEST_F(SaveManagerTest, WithoutAKeyTheFilesAreLeftAlone)
     EXPECT_EQ(m_Folder.Names(), (std::set<std::string>{"PlayerSaveData.json"}));
     EXPECT_EQ(SaveTest::ReadBytes(m_Folder / "PlayerSaveData.json"),
               SaveTest::ReadBytes(SaveTest::DataFile("PlayerSaveData.good.json")));
+}
+
+TEST_F(SaveManagerTest, AnUnknownCurrentGunIsReadAsTheLowestGunOnceTheTablesAreThere)
+{
+    GunBuildSaveData saved;
+    saved.CurrentGunId = 42;
+    saved.GetGunSaveData(2).Unlocked = true;
+    SaveStore(m_Folder.Path()).Store(&saved);
+
+    m_World.SetContent(std::make_shared<engine::Content>(SaveTest::DataFile("../csv/content")));
+    SaveManager& store = m_World.CreateObject("store").AddComponent<SaveManager>(m_Folder.Path());
+    EXPECT_EQ(store.GetGunBuildSaveData().CurrentGunId, 42);  // no guns table yet: left alone
+    engine::LogCapture log;
+    DataManager& tables = m_World.CreateObject("tables").AddComponent<DataManager>();
+    ASSERT_EQ(tables.AllGunIds(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(store.GetGunBuildSaveData().CurrentGunId, 1);
+    EXPECT_EQ(log.Count("GunBuildSaveData.CurrentGunId is 42"), 1);
+    EXPECT_TRUE(store.GetGunBuildSaveData().GunSaveDatas.Find(2)->value().Unlocked);  // the rest is kept
+}
+
+TEST_F(SaveManagerTest, AFileWithValuesOutOfRangeLoadsWithAWarningNamingFileAndMember)
+{
+    SaveTest::WriteBytes(m_Folder / "PlayerSaveData.json",
+                         SimpleAESEncryption::AESEncryption(R"({"Money": -300, "GameLevel": 6, "RegularGameLevel": 0})"));
+    engine::LogCapture log;
+    SaveManager& store = m_World.CreateObject("store").AddComponent<SaveManager>(m_Folder.Path());
+    EXPECT_EQ(store.GetPlayerSaveData(), (PlayerSaveData{0, 6, 1, 1, 1, false}));
+    const std::string file = "Save file '" + (m_Folder / "PlayerSaveData.json").string() + "': ";
+    EXPECT_EQ(log.Count(file + "PlayerSaveData.Money is -300"), 1);
+    EXPECT_EQ(log.Count(file + "PlayerSaveData.RegularGameLevel is 0"), 1);
+    EXPECT_FALSE(log.Contains("damaged"));
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include "engine/core/Log.h"
 #include "tests/game/data/SaveTestSupport.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <csignal>
+#include <fcntl.h>     // Required for: fcntl() of the pipe the killed child reports through
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/stat.h>  // Required for: mkfifo()
 #include <sys/wait.h>  // Required for: waitpid() of the child killed while saving
 #include <unistd.h>    // Required for: fork(), usleep(), _exit()
 
@@ -41,7 +45,7 @@ protected:
 
 TEST_F(SaveStoreTest, EveryRecordRoundTripsThroughItsFile)
 {
-    ExpectRoundTrip(PlayerSaveData{-5, 12, 9, 3, 8, true});
+    ExpectRoundTrip(PlayerSaveData{5, 12, 9, 3, 8, true});
 
     GunBuildSaveData guns;
     guns.CurrentGunId = 4;
@@ -251,16 +255,17 @@ TEST_F(SaveStoreTest, AFailedWriteKeepsTheOldFileAndTheRecordForTheNextSave)
     store.Store(&player);
     const std::string good = FileText("PlayerSaveData.json");
 
-    // A folder where the temporary file must go makes the write fail, as a full disk would.
-    std::filesystem::create_directory(m_Folder / "PlayerSaveData.json.tmp");
+    // A file-size limit of 0 makes the write fail, as a full disk would.
     engine::LogCapture log;
     player.Money = 20;
-    store.Store(&player);
+    {
+        const support::FileSizeLimit full(0);
+        store.Store(&player);
+    }
     EXPECT_TRUE(log.Contains("Save file '" + PlayerFile().string() + "' not written"));
     EXPECT_EQ(FileText("PlayerSaveData.json"), good);
     EXPECT_EQ(store.Get<PlayerSaveData>().Money, 20);
 
-    std::filesystem::remove(m_Folder / "PlayerSaveData.json.tmp");
     store.Store(&player);
     EXPECT_EQ(ReadBack<PlayerSaveData>().Money, 20);
 }
@@ -302,6 +307,233 @@ TEST_F(SaveStoreTest, AKillWhileSavingAlwaysLeavesTheLastGoodSave)
         lastMoney = player.Money;
     }
     EXPECT_GT(lastMoney, 0);
+}
+
+// -----------------------------------------------------------------------------------------
+// Progress recovered from the backup is kept
+
+struct BrokenMainFile {
+    const char* Name;
+    void (*Place)(const std::filesystem::path& main);
+
+    friend void PrintTo(const BrokenMainFile& file, std::ostream* out) { *out << file.Name; }
+};
+
+class SaveStoreBackupTest : public SaveStoreTest, public ::testing::WithParamInterface<BrokenMainFile> {};
+
+TEST_P(SaveStoreBackupTest, RecoveredProgressSurvivesTwoRestartsAndASave)
+{
+    const std::string backupText = SaveTest::ReadBytes(SaveTest::DataFile("PlayerSaveData.good.json"));
+    SaveTest::WriteBytes(m_Folder / "PlayerSaveData.json.bak", backupText);
+    GetParam().Place(PlayerFile());
+    const PlayerSaveData recovered{1234, 7, 5, 2, 6, false};
+
+    EXPECT_EQ(ReadBack<PlayerSaveData>(), recovered);
+    // Written back at once: the file itself holds the recovered progress now.
+    EXPECT_EQ(SaveStore::DecodeRecord<PlayerSaveData>(FileText("PlayerSaveData.json")), recovered);
+    for (int restart = 1; restart <= 2; ++restart) {
+        engine::LogCapture log;
+        EXPECT_EQ(ReadBack<PlayerSaveData>(), recovered) << "restart " << restart;
+        EXPECT_TRUE(log.Lines().empty()) << "restart " << restart << ": " << log.Lines().front();
+    }
+
+    SaveStore store(m_Folder.Path());
+    PlayerSaveData& player = store.Get<PlayerSaveData>();
+    player.Money += 1;
+    EXPECT_TRUE(store.Store(&player));
+    EXPECT_EQ(ReadBack<PlayerSaveData>().Money, 1235);
+    // The backup never holds less than what was recovered from it.
+    EXPECT_EQ(SaveStore::DecodeRecord<PlayerSaveData>(FileText("PlayerSaveData.json.bak")), recovered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BrokenMainFiles, SaveStoreBackupTest,
+    ::testing::Values(BrokenMainFile{"Missing", [](const std::filesystem::path&) {}},
+                      BrokenMainFile{"Empty", [](const std::filesystem::path& main) { SaveTest::WriteBytes(main, ""); }},
+                      BrokenMainFile{"CutShort",
+                                     [](const std::filesystem::path& main) {
+                                         std::filesystem::copy_file(SaveTest::DataFile("PlayerSaveData.cut-short.json"),
+                                                                    main);
+                                     }},
+                      BrokenMainFile{"AFolder",
+                                     [](const std::filesystem::path& main) { std::filesystem::create_directory(main); }}),
+    [](const auto& testCase) { return std::string(testCase.param.Name); });
+
+// -----------------------------------------------------------------------------------------
+// Things at a save path that are no save file
+
+TEST_F(SaveStoreTest, WhatIsNoFileEndsTheLoadAtOnceAndIsMovedAside)
+{
+    const struct {
+        const char* Name;
+        const char* Reason;
+        void (*Place)(const std::filesystem::path& main);
+    } cases[] = {
+        {"fifo", "is a FIFO", [](const std::filesystem::path& main) { ASSERT_EQ(::mkfifo(main.c_str(), 0600), 0); }},
+        {"device", "is a device",
+         [](const std::filesystem::path& main) { std::filesystem::create_symlink("/dev/zero", main); }},
+        {"folder", "is a folder", [](const std::filesystem::path& main) { std::filesystem::create_directory(main); }},
+        {"huge", "is 67108864 bytes, more than the 4194304 bytes",
+         [](const std::filesystem::path& main) {
+             std::ofstream(main).close();
+             std::filesystem::resize_file(main, std::uintmax_t{64} << 20);  // sparse
+         }},
+    };
+    for (const auto& c : cases) {
+        const SaveTest::Folder folder;
+        const std::filesystem::path main = folder / "PlayerSaveData.json";
+        c.Place(main);
+        const support::ChildOutcome outcome = support::RunInChild(
+            [&folder] {
+                engine::LogCapture log;
+                SaveStore store(folder.Path());
+                PlayerSaveData& player = store.Get<PlayerSaveData>();
+                player.Money = 5;
+                std::string lines = store.Store(&player) ? "saved\n" : "not saved\n";
+                for (const std::string& line : log.Lines()) {
+                    lines += line + "\n";
+                }
+                return lines;
+            },
+            std::chrono::seconds(1));
+        ASSERT_TRUE(outcome.Finished) << c.Name << ": the load did not end within a second";
+        EXPECT_EQ(outcome.Output.rfind("saved\n", 0), 0u) << c.Name << ": " << outcome.Output;
+        const std::string reported = main.string().append("' ").append(c.Reason);
+        EXPECT_NE(outcome.Output.find(reported), std::string::npos) << outcome.Output;
+        EXPECT_EQ(outcome.Output.find("is empty"), std::string::npos) << outcome.Output;
+        EXPECT_TRUE(folder.Names().contains("PlayerSaveData.json.damaged-1")) << c.Name;
+        EXPECT_EQ(SaveStore::DecodeRecord<PlayerSaveData>(SaveTest::ReadBytes(main)).Money, 5) << c.Name;
+    }
+}
+
+// -----------------------------------------------------------------------------------------
+// Links and the file-size limit
+
+TEST_F(SaveStoreTest, PlantedLinksNeverRedirectASave)
+{
+    const SaveTest::Folder elsewhere;
+    const std::filesystem::path victim = elsewhere / "victim.txt";
+    SaveTest::WriteBytes(victim, "victim");
+    SaveStore first(m_Folder.Path());
+    first.Get<PlayerSaveData>().Money = 1;
+    ASSERT_TRUE(first.Store(&first.Get<PlayerSaveData>()));
+    for (const char* name : {"PlayerSaveData.json.tmp", "PlayerSaveData.json.bak.tmp", "PlayerSaveData.json.bak"}) {
+        std::filesystem::remove(m_Folder / name);
+        std::filesystem::create_symlink(victim, m_Folder / name);
+    }
+    SaveStore store(m_Folder.Path());
+    PlayerSaveData& player = store.Get<PlayerSaveData>();
+    for (int money = 2; money <= 3; ++money) {
+        player.Money = money;
+        EXPECT_TRUE(store.Store(&player));
+    }
+    EXPECT_EQ(SaveTest::ReadBytes(victim), "victim");
+    EXPECT_EQ(ReadBack<PlayerSaveData>().Money, 3);
+    EXPECT_EQ(SaveStore::DecodeRecord<PlayerSaveData>(FileText("PlayerSaveData.json.bak")).Money, 2);
+}
+
+TEST_F(SaveStoreTest, AWriteOverTheFileSizeLimitKeepsTheProgressInMemoryAndLeavesNoStrayFile)
+{
+    {
+        SaveStore store(m_Folder.Path());
+        PlayerSaveData& player = store.Get<PlayerSaveData>();
+        player.Money = 10;
+        ASSERT_TRUE(store.Store(&player));
+        ASSERT_TRUE(store.Store(&player));  // and its backup
+    }
+    const std::filesystem::path folder = m_Folder.Path();
+    const support::ChildOutcome outcome = support::RunInChild(
+        [&folder] {
+            engine::LogCapture log;
+            SaveStore store(folder);
+            PlayerSaveData& player = store.Get<PlayerSaveData>();
+            player.Money = 20;
+            const support::FileSizeLimit limit(16);  // far below one save file
+            const bool saved = store.Store(&player);
+            return std::string(saved ? "saved" : "not saved") + " with " + std::to_string(store.Get<PlayerSaveData>().Money) +
+                   (log.Contains("the progress stays in memory") ? ", kept in memory" : "");
+        },
+        std::chrono::seconds(5));
+    ASSERT_TRUE(outcome.Finished);
+    EXPECT_FALSE(outcome.Signalled) << "the file-size signal ended the game";
+    EXPECT_EQ(outcome.Output, "not saved with 20, kept in memory");
+    EXPECT_EQ(m_Folder.Names(), (std::set<std::string>{"PlayerSaveData.json", "PlayerSaveData.json.bak"}));
+    EXPECT_EQ(ReadBack<PlayerSaveData>().Money, 10);
+    EXPECT_EQ(SaveStore::DecodeRecord<PlayerSaveData>(FileText("PlayerSaveData.json.bak")).Money, 10);
+}
+
+// -----------------------------------------------------------------------------------------
+// Kills while recovering from the backup
+
+// The child loads (recovering from the backup the parent left it), then saves ever higher
+// progress and acknowledges each save that returned through the pipe; it is killed at a
+// random moment. Each round the parent first breaks the file in one of three ways (or
+// leaves it), so the kill falls into the recovery as often as into the saves.
+TEST_F(SaveStoreTest, AKillWhileRecoveringFromTheBackupAlwaysLeavesTheLastAcknowledgedProgress)
+{
+    std::mt19937 random(20270119);
+    int acknowledged = 0;
+    for (int round = 0; round < 120; ++round) {
+        if (std::filesystem::exists(PlayerFile()) && std::filesystem::exists(m_Folder / "PlayerSaveData.json.bak")) {
+            // The broken file replaces the old one (rename), as damage from outside would: the
+            // backup may share the old file's data through a hard link and must stay intact.
+            const std::string text = FileText("PlayerSaveData.json");
+            const std::filesystem::path broken = m_Folder / "broken";
+            switch (round % 4) {
+            case 0: SaveTest::WriteBytes(broken, text.substr(0, text.size() / 2)); break;
+            case 1: std::filesystem::remove(PlayerFile()); break;
+            case 2: SaveTest::WriteBytes(broken, ""); break;
+            default: break;
+            }
+            if (std::filesystem::exists(broken)) {
+                std::filesystem::rename(broken, PlayerFile());
+            }
+            if (round % 4 != 3) {
+                // Breaking the file took its progress: what is left to keep is the backup's.
+                acknowledged = SaveStore::DecodeRecord<PlayerSaveData>(FileText("PlayerSaveData.json.bak")).Money;
+            }
+        }
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ends[0]);
+            spdlog::set_level(spdlog::level::off);
+            SaveStore store(m_Folder.Path());
+            PlayerSaveData& player = store.Get<PlayerSaveData>();
+            for (;;) {
+                player.Money += 1;
+                player.GameLevel = player.Money;
+                if (store.Store(&player)) {
+                    (void)!::write(ends[1], &player.Money, sizeof player.Money);
+                }
+            }
+        }
+        ::close(ends[1]);
+        ::usleep(std::uniform_int_distribution<useconds_t>(0, 4000)(random));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        int money = 0;
+        while (::read(ends[0], &money, sizeof money) == static_cast<ssize_t>(sizeof money)) {
+            acknowledged = std::max(acknowledged, money);
+        }
+        ::close(ends[0]);
+
+        engine::LogCapture log;
+        const auto player = ReadBack<PlayerSaveData>();
+        EXPECT_FALSE(log.Contains("first-launch values")) << "round " << round;
+        EXPECT_GE(player.Money, acknowledged) << "round " << round;
+        EXPECT_LE(player.Money, acknowledged + 1) << "round " << round;
+        EXPECT_EQ(player.GameLevel, std::max(player.Money, 1)) << "round " << round;
+        acknowledged = player.Money;
+    }
+    EXPECT_GT(acknowledged, 0);
+    for (const std::string& name : m_Folder.Names()) {
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " was left behind";
+    }
 }
 
 }  // namespace
