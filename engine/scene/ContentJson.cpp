@@ -190,7 +190,7 @@ private:
 
     [[noreturn]] void Fail(const std::string& what) const
     {
-        throw ContentError(m_File + ": " + ExcerptTail(Path()) + (what.starts_with(":") ? "" : " ") + what);
+        throw ContentError(m_File + ": " + ExcerptPath(Path()) + (what.starts_with(":") ? "" : " ") + what);
     }
 
     std::string_view m_Text;
@@ -253,12 +253,15 @@ std::string Excerpt(std::string_view text)
     return std::string(text.substr(0, CharBoundary(text, k_ExcerptLength - k_Cut.size()))) + std::string(k_Cut);
 }
 
-std::string ExcerptTail(std::string_view text)
+std::string ExcerptPath(std::string_view text)
 {
     if (text.size() <= k_ExcerptLength) {
         return std::string(text);
     }
     std::size_t from = text.size() - (k_ExcerptLength - k_Cut.size());
+    if (const std::size_t slash = text.find('/', from); slash != std::string_view::npos) {
+        from = slash;  // a segment longer than the excerpt is shown cut instead
+    }
     while (from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0u) == 0x80u) {
         ++from;
     }

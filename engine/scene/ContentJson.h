@@ -31,8 +31,8 @@ inline constexpr std::size_t k_ExcerptLength = 80;
 
 // `text` cut to at most k_ExcerptLength characters, ending in "..." when cut.
 [[nodiscard]] std::string Excerpt(std::string_view text);
-// The same, keeping the end (for JSON paths, whose last segments say the most).
-[[nodiscard]] std::string ExcerptTail(std::string_view text);
+// A JSON path cut to the last whole segments that fit after "...": they say the most.
+[[nodiscard]] std::string ExcerptPath(std::string_view text);
 // A short excerpt of `value` as JSON, written out only as far as the excerpt shows.
 [[nodiscard]] std::string ExcerptJson(const Json& value);
 

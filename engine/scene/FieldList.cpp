@@ -17,7 +17,7 @@ void LoadContext::Fail(std::string_view what) const
 
 std::string LoadContext::Where() const
 {
-    return file + ": " + (path.empty() ? std::string("/") : ExcerptTail(path));
+    return file + ": " + (path.empty() ? std::string("/") : ExcerptPath(path));
 }
 
 PathScope::PathScope(LoadContext& ctx, std::string_view segment) : m_Ctx(ctx), m_Length(ctx.path.size())

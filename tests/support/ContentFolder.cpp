@@ -55,4 +55,17 @@ ContentFolder& ContentFolder::MakeFifo(const std::string& relative)
     return *this;
 }
 
+void WriteTenfoldTemplates(ContentFolder& folder, int levels)
+{
+    folder.Write("templates/T0.json", R"({"name": "Leaf"})");
+    for (int k = 1; k <= levels; ++k) {
+        std::string children;
+        for (int i = 0; i < 10; ++i) {
+            children += std::string(i ? ", " : "") + "{\"template\": \"T" + std::to_string(k - 1) + "\"}";
+        }
+        folder.Write("templates/T" + std::to_string(k) + ".json",
+                     "{\"name\": \"T" + std::to_string(k) + "\", \"children\": [" + children + "]}");
+    }
+}
+
 }  // namespace support

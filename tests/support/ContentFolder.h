@@ -29,4 +29,8 @@ private:
     std::filesystem::path m_Root;
 };
 
+// Templates T0 to T<levels> in `folder`, each placing the one below it ten times: T<k> makes
+// 1 + 10 * T<k-1> objects, so T4 makes 11,111 and T5 111,111.
+void WriteTenfoldTemplates(ContentFolder& folder, int levels);
+
 }  // namespace support

@@ -93,7 +93,7 @@ TEST(ContentJson, NestingIsBoundedWhileParsing)
     };
     for (const Case& c : cases) {
         const std::string message = ParseError(c.text);
-        EXPECT_EQ(message.rfind("T.json: ...", 0), 0u) << c.what << ": " << message;
+        EXPECT_EQ(message.rfind("T.json: .../", 0), 0u) << c.what << ": " << message;
         EXPECT_NE(message.find(c.place), std::string::npos) << c.what << ": " << message;
         EXPECT_NE(message.find("nested deeper than " + std::to_string(bound) + " levels"), std::string::npos)
             << c.what << ": " << message;
@@ -107,14 +107,23 @@ TEST(ContentJson, ExcerptsAreShortAndSayWhenCut)
     EXPECT_EQ(engine::Excerpt("short"), "short");
     EXPECT_EQ(engine::Excerpt(std::string(n, 'a')), std::string(n, 'a'));
     EXPECT_EQ(engine::Excerpt(std::string(n + 1, 'a')), std::string(n - 3, 'a') + "...");
-    EXPECT_EQ(engine::ExcerptTail("/a" + std::string(n, 'b')), "..." + std::string(n - 3, 'b'));
+    EXPECT_EQ(engine::ExcerptPath("/a" + std::string(n, 'b')), "..." + std::string(n - 3, 'b'));
+    std::string path;
+    while (path.size() <= n) {
+        path += "/children/0";
+    }
+    path += "/name";
+    const std::string tail = engine::ExcerptPath(path);
+    EXPECT_EQ(tail.rfind(".../", 0), 0u) << "starts at a whole segment: " << tail;
+    EXPECT_TRUE(path.ends_with(tail.substr(3))) << tail;
+    EXPECT_LE(tail.size(), n);
 
     // Two-byte characters: a cut never splits one (the message stays valid UTF-8).
     std::string accents;
     for (std::size_t i = 0; i < n; ++i) {
         accents += "\xC3\xA9";
     }
-    for (const std::string& cut : {engine::Excerpt(accents), engine::ExcerptTail(accents)}) {
+    for (const std::string& cut : {engine::Excerpt(accents), engine::ExcerptPath(accents)}) {
         EXPECT_LE(cut.size(), n);
         EXPECT_NO_THROW((void)engine::Json(cut).dump()) << "split a character: " << cut;
     }

@@ -147,21 +147,6 @@ std::string InstantiateError(engine::World& world, std::string_view name)
     return InstantiateError(world, world.GetContent().GetTemplate(name));
 }
 
-// Templates T0 to T<levels>, each placing the one below it ten times: T<k> makes 1 + 10 *
-// T<k-1> objects, so T4 makes 11,111 and T5 111,111.
-void WriteTemplatesTenTimesOver(support::ContentFolder& folder, int levels)
-{
-    folder.Write("templates/T0.json", R"({"name": "Leaf"})");
-    for (int k = 1; k <= levels; ++k) {
-        std::string children;
-        for (int i = 0; i < 10; ++i) {
-            children += std::string(i ? ", " : "") + "{\"template\": \"T" + std::to_string(k - 1) + "\"}";
-        }
-        folder.Write("templates/T" + std::to_string(k) + ".json",
-                     "{\"name\": \"T" + std::to_string(k) + "\", \"children\": [" + children + "]}");
-    }
-}
-
 std::size_t CountTree(const engine::SceneObject& object)
 {
     std::size_t count = 1;
@@ -197,7 +182,7 @@ TEST_F(InstantiateTest, FieldValuesOutOfTypeOrRangeNameThePlaceInShort)
 TEST(InstantiateLimits, PlacingTemplatesManyTimesOverStopsAtTheObjectCap)
 {
     support::ContentFolder folder;
-    WriteTemplatesTenTimesOver(folder, 8);  // T8 would make 111,111,111 objects
+    support::WriteTenfoldTemplates(folder, 8);  // T8 would make 111,111,111 objects
     engine::World world;
     world.SetContent(std::make_shared<engine::Content>(folder.Root()));
 
