@@ -13,6 +13,9 @@
 //
 // Creation (Awake) and enable (OnEnable) run for the whole new hierarchy before these return.
 // Bad content throws a ContentError naming the file and the place; nothing is left behind.
+// So does a template that places itself (directly or through others), a tree nested deeper
+// than k_MaxObjectDepth and one instantiation that would make more than
+// k_MaxObjectsPerInstantiation objects.
 #pragma once
 
 #include "engine/scene/Content.h"
