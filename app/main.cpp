@@ -3,6 +3,8 @@
 #include "IconTool.h"
 #include "WindowedLoop.h"
 #include "engine/core/Log.h"
+#include "engine/scene/ContentError.h"
+#include "engine/scene/ContentJson.h"
 #include "game/core/ContentCheck.h"
 #include "game/core/GameSession.h"
 #include "game/data/SaveFileDecoder.h"
@@ -11,13 +13,12 @@
 #include "game/data/SaveSettings.h"
 
 #include <CLI/CLI.hpp>          // Required for: the command line
-#include <nlohmann/json.hpp>  // Required for: the settings file
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -75,15 +76,30 @@ int RunContentCheck(const std::string& assets)
 // The window size of the settings file ("Window": {"Width", "Height"}), else the default.
 void ReadWindowSize(const std::filesystem::path& assets, app::WindowedOptions& windowed)
 {
-    std::ifstream in(assets / "config/Settings.json");
-    const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
-    if (settings.is_discarded() || !settings.contains("Window")) {
-        spdlog::warn("Settings: no \"Window\" in config/Settings.json; using {}x{}", windowed.width, windowed.height);
+    const std::string file = "config/Settings.json";
+    engine::Json settings;
+    try {
+        settings = engine::ParseContentJson(engine::ReadContentFile(assets / file, file), file);
+    } catch (const engine::ContentError& e) {
+        spdlog::warn("Settings: {}; using {}x{}", e.what(), windowed.width, windowed.height);
         return;
     }
-    const nlohmann::json& window = settings["Window"];
-    windowed.width = window.value("Width", windowed.width);
-    windowed.height = window.value("Height", windowed.height);
+    const auto window = settings.is_object() ? settings.find("Window") : settings.end();
+    if (window == settings.end() || !window->is_object()) {
+        spdlog::warn("Settings: no \"Window\" in {}; using {}x{}", file, windowed.width, windowed.height);
+        return;
+    }
+    for (auto [key, size] : {std::pair{"Width", &windowed.width}, std::pair{"Height", &windowed.height}}) {
+        const auto member = window->find(key);
+        if (member == window->end()) {
+            continue;
+        }
+        if (!member->is_number_unsigned() || member->get<std::uint64_t>() == 0 || member->get<std::uint64_t>() > 16384) {
+            spdlog::warn("Settings: {}: /Window/{}: expected a whole number from 1 to 16384; using {}", file, key, *size);
+            continue;
+        }
+        *size = static_cast<int>(member->get<std::uint64_t>());
+    }
 }
 
 int RunHeadless(Tallowgate::GameSession& session, const Options& options)

@@ -2,8 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
 namespace engine {
 
@@ -17,33 +16,39 @@ Content::Content(fs::path root) : m_Root(std::move(root))
         spdlog::warn("Content: no templates folder in \"{}\"", m_Root.string());
         return;
     }
-    for (const auto& entry : fs::recursive_directory_iterator(templates, ec)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json") {
+    // Anything named *.json is indexed, also when it is not a regular file: reading it then
+    // reports what it is instead of the template seeming to be missing.
+    fs::recursive_directory_iterator it(templates, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
+        if (entry.path().extension() != ".json") {
             continue;
         }
         const std::string name = entry.path().stem().string();
-        const auto [it, added] = m_Templates.try_emplace(name, TemplateEntry{entry.path(), nullptr});
+        const auto [found, added] = m_Templates.try_emplace(name, TemplateEntry{entry.path(), nullptr});
         if (!added) {
-            throw ContentError("templates \"" + fs::relative(it->second.path, m_Root).string() + "\" and \"" +
+            throw ContentError("templates \"" + fs::relative(found->second.path, m_Root).string() + "\" and \"" +
                                fs::relative(entry.path(), m_Root).string() + "\" share the name \"" + name + "\"");
         }
+    }
+    if (ec) {
+        throw ContentError("templates: cannot be listed in \"" + m_Root.string() + "\" (" + ec.message() + ")");
     }
 }
 
 Json Content::ReadJson(std::string_view relative) const
 {
-    const fs::path path = m_Root / relative;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw ContentError(std::string(relative) + ": cannot be read");
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        throw ContentError(std::string(relative) + ": not valid JSON (" + e.what() + ")");
-    }
+    const std::string file(relative);
+    return ParseContentJson(ReadContentFile(m_Root / relative, file), file);
+}
+
+Template ParseTemplate(std::string_view text, std::string_view name)
+{
+    Template parsed;
+    parsed.name = std::string(name);
+    parsed.file = std::string(name);
+    parsed.root = ParseContentJson(text, parsed.file);
+    return parsed;
 }
 
 const Template* Content::FindTemplate(std::string_view name) const
@@ -92,6 +97,14 @@ const void* Content::FindAsset(const std::string& name, std::string_view typeNam
         return it->second.asset.get();
     }
     const std::string file = "config/" + name + ".json";
+    // Assets may refer to assets; one that leads back to itself would never finish loading.
+    if (std::find(m_AssetsLoading.begin(), m_AssetsLoading.end(), name) != m_AssetsLoading.end()) {
+        std::string loop;
+        for (const std::string& loading : m_AssetsLoading) {
+            loop += Excerpt(loading) + " -> ";
+        }
+        throw ContentError(file + ": configuration assets refer to each other in a loop: " + loop + Excerpt(name));
+    }
     const Json body = ReadJson(file);
     LoadContext ctx;
     ctx.file = file;
@@ -99,7 +112,15 @@ const void* Content::FindAsset(const std::string& name, std::string_view typeNam
     if (!body.is_object() || !body.contains("type") || body["type"] != typeName) {
         ctx.Fail("expected \"type\": \"" + std::string(typeName) + "\"");
     }
-    std::shared_ptr<const void> asset = load(body, ctx);
+    m_AssetsLoading.push_back(name);
+    std::shared_ptr<const void> asset;
+    try {
+        asset = load(body, ctx);
+    } catch (...) {
+        m_AssetsLoading.pop_back();
+        throw;
+    }
+    m_AssetsLoading.pop_back();
     const void* raw = asset.get();
     m_Assets.emplace(name, AssetEntry{std::string(typeName), std::move(asset)});
     return raw;

@@ -21,6 +21,11 @@ struct Template {
     Json root;
 };
 
+// A template parsed from `text` instead of a file; `name` stands for the file in messages.
+// Throws a ContentError on any fault, as reading a template file does (tools and fuzzing
+// drive the loader this way).
+[[nodiscard]] Template ParseTemplate(std::string_view text, std::string_view name);
+
 class Content {
 public:
     // Indexes every templates/**/<Name>.json below `root`. Two templates with one name are an
@@ -32,7 +37,7 @@ public:
     [[nodiscard]] std::filesystem::path Resolve(std::string_view relative) const { return m_Root / relative; }
 
     // The template of that name, parsed on first use; nullptr when there is none. A file that
-    // is not valid JSON throws a ContentError naming it.
+    // cannot be read or is not valid JSON throws a ContentError naming it.
     [[nodiscard]] const Template* FindTemplate(std::string_view name) const;
     // As FindTemplate, but a missing template throws a ContentError.
     [[nodiscard]] const Template& GetTemplate(std::string_view name) const;
@@ -43,7 +48,8 @@ public:
     template <typename T>
     [[nodiscard]] const T& GetAsset(std::string_view name) const;
 
-    // Reads a JSON file below the root; throws a ContentError naming it when unreadable.
+    // Reads a JSON file below the root (see ContentJson.h); throws a ContentError naming it
+    // when it is not a readable regular file or not valid JSON.
     [[nodiscard]] Json ReadJson(std::string_view relative) const;
 
     // For AssetRef: the cached asset or a new one made by `load` from config/<name>.json.
@@ -63,6 +69,7 @@ private:
     std::filesystem::path m_Root;
     std::map<std::string, TemplateEntry, std::less<>> m_Templates;
     mutable std::map<std::string, AssetEntry, std::less<>> m_Assets;
+    mutable std::vector<std::string> m_AssetsLoading;  // the assets being loaded, outermost first
 };
 
 template <typename T>

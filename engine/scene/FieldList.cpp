@@ -5,6 +5,8 @@
 #include "engine/scene/SceneObject.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -15,7 +17,7 @@ void LoadContext::Fail(std::string_view what) const
 
 std::string LoadContext::Where() const
 {
-    return file + ": " + (path.empty() ? std::string("/") : path);
+    return file + ": " + (path.empty() ? std::string("/") : ExcerptPath(path));
 }
 
 PathScope::PathScope(LoadContext& ctx, std::string_view segment) : m_Ctx(ctx), m_Length(ctx.path.size())
@@ -44,11 +46,7 @@ void FailAt(const std::string& where, std::string_view what)
 
 void FailType(const LoadContext& ctx, const Json& j, std::string_view expected)
 {
-    std::string shown = j.dump();
-    if (shown.size() > 40) {
-        shown = shown.substr(0, 37) + "...";
-    }
-    ctx.Fail("expected " + std::string(expected) + ", found " + shown);
+    ctx.Fail("expected " + std::string(expected) + ", found " + ExcerptJson(j));
 }
 
 float ReadFloat(const Json& j, const LoadContext& ctx)
@@ -56,7 +54,11 @@ float ReadFloat(const Json& j, const LoadContext& ctx)
     if (!j.is_number()) {
         FailType(ctx, j, "a number");
     }
-    return j.get<float>();
+    const double value = j.get<double>();
+    if (!(std::abs(value) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+        FailType(ctx, j, "a number in the range of a float");
+    }
+    return static_cast<float>(value);
 }
 
 glm::vec4 ReadColor(const Json& j, const LoadContext& ctx)
@@ -96,7 +98,7 @@ const void* FindAsset(const LoadContext& ctx, const std::string& name, std::stri
     try {
         return ctx.content->FindAsset(name, typeName, load);
     } catch (const ContentError& e) {
-        ctx.Fail(std::string("asset \"") + name + "\": " + e.what());
+        ctx.Fail("asset \"" + Excerpt(name) + "\": " + e.what());
     }
 }
 
@@ -121,7 +123,7 @@ void FieldCodec<TemplateRef>::Load(const Json& j, TemplateRef& value, LoadContex
     const std::string name = j["template"].get<std::string>();
     value.ptr = ctx.content ? ctx.content->FindTemplate(name) : nullptr;
     if (!value.ptr) {
-        ctx.Fail("unknown template \"" + name + "\"");
+        ctx.Fail("unknown template \"" + Excerpt(name) + "\"");
     }
 }
 

@@ -19,12 +19,12 @@
 #pragma once
 
 #include "engine/scene/ContentError.h"
+#include "engine/scene/ContentJson.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>  // Required for: the JSON the fields are read from
 
 #include <algorithm>
 #include <functional>
@@ -33,6 +33,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -41,8 +42,6 @@ namespace engine {
 class Content;
 class SceneObject;
 struct Template;
-
-using Json = nlohmann::json;
 
 // --- contexts -------------------------------------------------------------------------
 
@@ -161,10 +160,14 @@ public:
             }
             const Field* field = Find(key);
             if (!field) {
-                ctx.Fail("unknown field \"" + key + "\"");
+                ctx.Fail("unknown field \"" + Excerpt(key) + "\"");
             }
             PathScope scope(ctx, key);
-            field->load(it.value(), owner, ctx);
+            try {
+                field->load(it.value(), owner, ctx);
+            } catch (const nlohmann::json::exception& e) {
+                ctx.Fail(Excerpt(e.what()));  // a value a codec could not take, placed here
+            }
         }
     }
 
@@ -219,25 +222,31 @@ struct FieldCodec<T> {
             }
             value = j.get<bool>();
         } else if constexpr (std::is_enum_v<T>) {
-            if (!j.is_number_integer()) {
-                detail::FailType(ctx, j, "a whole number");
-            }
-            value = static_cast<T>(j.get<long long>());
+            value = static_cast<T>(ReadWhole<std::underlying_type_t<T>>(j, ctx));
         } else if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer()) {
-                detail::FailType(ctx, j, "a whole number");
-            }
-            const long long v = j.get<long long>();
-            if (v < static_cast<long long>(std::numeric_limits<T>::lowest()) ||
-                (v > 0 && static_cast<unsigned long long>(v) > static_cast<unsigned long long>(std::numeric_limits<T>::max()))) {
-                detail::FailType(ctx, j, "a whole number in range");
-            }
-            value = static_cast<T>(v);
+            value = ReadWhole<T>(j, ctx);
         } else {
             value = static_cast<T>(detail::ReadFloat(j, ctx));
         }
     }
     static void Clone(const T& s, T& d, CloneContext&) { d = s; }
+
+private:
+    // A whole number that fits in W, whether the file wrote it signed or unsigned.
+    template <typename W>
+    static W ReadWhole(const Json& j, const LoadContext& ctx)
+    {
+        if (!j.is_number_integer()) {
+            detail::FailType(ctx, j, "a whole number");
+        }
+        const bool fits = j.is_number_unsigned()
+                              ? j.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<W>::max())
+                              : std::in_range<W>(j.get<long long>());
+        if (!fits) {
+            detail::FailType(ctx, j, "a whole number in range");
+        }
+        return j.is_number_unsigned() ? static_cast<W>(j.get<unsigned long long>()) : static_cast<W>(j.get<long long>());
+    }
 };
 
 template <>

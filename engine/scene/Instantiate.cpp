@@ -11,29 +11,42 @@ namespace engine {
 
 namespace {
 
-constexpr int k_MaxTemplateDepth = 16;  // deeper nesting is taken for a template including itself
+constexpr int k_MaxTemplateDepth = 16;  // templates placed inside placed templates, this deep at most
 
 constexpr std::array<std::string_view, 9> k_NodeMembers = {"name",       "tag",      "layer",    "active",  "transform",
                                                            "components", "children", "template", "comment"};
 
 class Builder {
 public:
-    Builder(World& world, const Content* content) : m_World(world), m_Content(content) {}
+    Builder(World& world, const Content* content, ObjectBudget& budget) : m_World(world), m_Content(content), m_Budget(budget)
+    {
+    }
 
-    // Builds `node` as a new inactive object under `parent`; returns it and its wanted
-    // active flag. References of the file are fixed up when the file's root is done.
-    SceneObject& Build(const Json& node, LoadContext& ctx, SceneObject* parent, int depth, bool& active)
+    // The template being built at the top, so that placing it again inside is seen as a loop.
+    void BeginTemplate(const Template& tpl) { m_Placing.push_back(&tpl); }
+
+    // Builds `node` as a new inactive object under `parent` at `depth` in the object tree;
+    // returns it and its wanted active flag. References of the file are fixed up when the
+    // file's root is done.
+    SceneObject& Build(const Json& node, LoadContext& ctx, SceneObject* parent, std::size_t depth, bool& active)
     {
         if (!node.is_object()) {
             ctx.Fail("expected an object describing a scene object");
         }
         for (auto it = node.begin(); it != node.end(); ++it) {
             if (std::find(k_NodeMembers.begin(), k_NodeMembers.end(), it.key()) == k_NodeMembers.end()) {
-                ctx.Fail("unknown member \"" + it.key() + "\" of a scene object");
+                ctx.Fail("unknown member \"" + Excerpt(it.key()) + "\" of a scene object");
             }
+        }
+        if (depth >= k_MaxObjectDepth) {
+            ctx.Fail("scene objects nested deeper than " + std::to_string(k_MaxObjectDepth) + " levels");
         }
         if (node.contains("template")) {
             return BuildPlaced(node, ctx, parent, depth, active);
+        }
+        if (++m_Budget.created > k_MaxObjectsPerInstantiation) {
+            ctx.Fail(m_Budget.what + " makes more than " + std::to_string(k_MaxObjectsPerInstantiation) +
+                     " objects (templates placed inside each other too many times?)");
         }
         SceneObject& object = m_World.CreateObject(ReadString(node, "name", ctx, "GameObject"), parent);
         object.SetActive(false);  // no hooks run until the whole tree is built
@@ -53,47 +66,48 @@ public:
             for (std::size_t i = 0; i < children->size(); ++i) {
                 PathScope item(ctx, i);
                 bool childActive = true;
-                SceneObject& child = Build((*children)[i], ctx, &object, depth, childActive);
+                SceneObject& child = Build((*children)[i], ctx, &object, depth + 1, childActive);
                 child.SetActive(childActive);  // parent is inactive: no hooks yet
             }
         }
         return object;
     }
 
+    static void FixReferences(LoadContext& ctx)
+    {
+        // Index loop: a fix-up never adds more, but keep it robust.
+        for (std::size_t i = 0; i < ctx.deferred.size(); ++i) {
+            ctx.deferred[i]();
+        }
+        ctx.deferred.clear();
+    }
+
 private:
     // {"template": "Name", ...overrides}: the other file is built with its own references.
-    SceneObject& BuildPlaced(const Json& node, LoadContext& ctx, SceneObject* parent, int depth, bool& active)
+    SceneObject& BuildPlaced(const Json& node, LoadContext& ctx, SceneObject* parent, std::size_t depth, bool& active)
     {
         for (const char* key : {"tag", "layer", "components", "children"}) {
             if (node.contains(key)) {
                 ctx.Fail(std::string("a placed template cannot override \"") + key + "\"");
             }
         }
-        const Json& nameJson = node["template"];
-        if (!nameJson.is_string()) {
-            ctx.Fail("expected \"template\": \"Name\"");
-        }
-        const std::string name = nameJson.get<std::string>();
-        const Template* tpl = m_Content ? m_Content->FindTemplate(name) : nullptr;
-        if (!tpl) {
-            ctx.Fail("unknown template \"" + name + "\"");
-        }
-        if (depth >= k_MaxTemplateDepth) {
-            ctx.Fail("templates placed inside each other too deeply (does \"" + name + "\" contain itself?)");
-        }
+        const Template& tpl = FindPlaced(node, ctx);
         LoadContext inner;
-        inner.file = tpl->file;
+        inner.file = tpl.file;
         inner.content = m_Content;
         SceneObject* built = nullptr;
+        m_Placing.push_back(&tpl);
         try {
-            built = &Build(tpl->root, inner, parent, depth + 1, active);
+            built = &Build(tpl.root, inner, parent, depth, active);
             FixReferences(inner);
         } catch (...) {
+            m_Placing.pop_back();
             if (!ctx.root && inner.root) {
                 m_World.DestroyImmediate(*inner.root);  // nothing of the outer file holds it yet
             }
             throw;
         }
+        m_Placing.pop_back();
         SceneObject& object = *built;
         if (!ctx.root) {
             ctx.root = &object;  // a file whose root is a placed template
@@ -110,17 +124,32 @@ private:
         return object;
     }
 
-public:
-    static void FixReferences(LoadContext& ctx)
+    // The template a placing node names, refused when it is missing, would place itself
+    // again, or is placed too deeply.
+    const Template& FindPlaced(const Json& node, LoadContext& ctx) const
     {
-        // Index loop: a fix-up never adds more, but keep it robust.
-        for (std::size_t i = 0; i < ctx.deferred.size(); ++i) {
-            ctx.deferred[i]();
+        const Json& nameJson = node["template"];
+        if (!nameJson.is_string()) {
+            ctx.Fail("expected \"template\": \"Name\"");
         }
-        ctx.deferred.clear();
+        const std::string& name = nameJson.get_ref<const std::string&>();
+        const Template* tpl = m_Content ? m_Content->FindTemplate(name) : nullptr;
+        if (!tpl) {
+            ctx.Fail("unknown template \"" + Excerpt(name) + "\"");
+        }
+        if (const auto first = std::find(m_Placing.begin(), m_Placing.end(), tpl); first != m_Placing.end()) {
+            std::string loop;
+            for (auto it = first; it != m_Placing.end(); ++it) {
+                loop += Excerpt((*it)->name) + " -> ";
+            }
+            ctx.Fail("template \"" + Excerpt(name) + "\" places itself: " + loop + Excerpt(name));
+        }
+        if (m_Placing.size() >= static_cast<std::size_t>(k_MaxTemplateDepth)) {
+            ctx.Fail("templates placed inside each other more than " + std::to_string(k_MaxTemplateDepth) + " deep");
+        }
+        return *tpl;
     }
 
-private:
     static std::string ReadString(const Json& node, const char* key, LoadContext& ctx, std::string fallback)
     {
         const auto it = node.find(key);
@@ -155,7 +184,7 @@ private:
         if (it->is_string()) {
             const int layer = Layers::NameToLayer(it->get<std::string>());
             if (layer < 0) {
-                ctx.Fail("unknown layer \"" + it->get<std::string>() + "\"");
+                ctx.Fail("unknown layer \"" + Excerpt(it->get_ref<const std::string&>()) + "\"");
             }
             return layer;
         }
@@ -212,10 +241,10 @@ private:
             if (!body.is_object() || !body.contains("type") || !body["type"].is_string()) {
                 ctx.Fail("a component needs \"type\": \"Name\"");
             }
-            const std::string type = body["type"].get<std::string>();
+            const std::string& type = body["type"].get_ref<const std::string&>();
             const ComponentRegistry::Entry* entry = ComponentRegistry::Instance().Find(type);
             if (!entry) {
-                ctx.Fail("unknown component type \"" + type + "\"");
+                ctx.Fail("unknown component type \"" + Excerpt(type) + "\"");
             }
             Component& component = object.AttachComponent(entry->create());
             entry->load(component, body, ctx);
@@ -230,33 +259,53 @@ private:
 
     World& m_World;
     const Content* m_Content;
+    ObjectBudget& m_Budget;
+    std::vector<const Template*> m_Placing;  // the templates being built, outermost first
 };
 
-// Builds a file's root node, fixes its references and switches it on under `parent`.
-SceneObject& BuildRoot(World& world, const Json& node, const Content* content, const std::string& file,
-                       const std::string& where, SceneObject* parent)
+// Builds a file's root node with its references fixed and every object still inactive;
+// returns the root and its wanted active flag. On any fault nothing is left behind.
+SceneObject& BuildInactive(World& world, const Json& node, const Content* content, const std::string& file,
+                           const std::string& where, const Template* tpl, ObjectBudget& budget, bool& active)
 {
     LoadContext ctx;
     ctx.file = file;
     ctx.path = where;
     ctx.content = content;
-    Builder builder(world, content);
-    bool active = true;
-    SceneObject* root = nullptr;
-    try {
-        root = &builder.Build(node, ctx, nullptr, 0, active);
-        Builder::FixReferences(ctx);
-    } catch (...) {
+    Builder builder(world, content, budget);
+    if (tpl) {
+        builder.BeginTemplate(*tpl);
+    }
+    const auto cleanUp = [&] {
         if (ctx.root) {
             world.DestroyImmediate(*ctx.root);
         }
+    };
+    try {
+        SceneObject& root = builder.Build(node, ctx, nullptr, 0, active);
+        Builder::FixReferences(ctx);
+        return root;
+    } catch (const nlohmann::json::exception& e) {
+        cleanUp();  // codecs check types first; should one still slip, it is bad content all the same
+        throw ContentError(file + ": " + Excerpt(e.what()));
+    } catch (...) {
+        cleanUp();
         throw;
     }
+}
+
+SceneObject& SwitchOn(SceneObject& root, SceneObject* parent, bool active)
+{
     if (parent) {
-        root->SetParent(parent, false);
+        root.SetParent(parent, false);
     }
-    root->SetActive(active);
-    return *root;
+    root.SetActive(active);
+    return root;
+}
+
+ObjectBudget BudgetFor(const Template& tpl)
+{
+    return ObjectBudget{0, "template \"" + Excerpt(tpl.name) + "\""};
 }
 
 void CopyTree(World& world, SceneObject& source, SceneObject* parent, CloneContext& ctx,
@@ -301,7 +350,11 @@ void CopyTree(World& world, SceneObject& source, SceneObject* parent, CloneConte
 
 SceneObject& Instantiate(World& world, const Template& tpl, SceneObject* parent)
 {
-    return BuildRoot(world, tpl.root, world.HasContent() ? &world.GetContent() : nullptr, tpl.file, "", parent);
+    ObjectBudget budget = BudgetFor(tpl);
+    bool active = true;
+    SceneObject& root = BuildInactive(world, tpl.root, world.HasContent() ? &world.GetContent() : nullptr, tpl.file, "",
+                                      &tpl, budget, active);
+    return SwitchOn(root, parent, active);
 }
 
 SceneObject& Instantiate(World& world, std::string_view templateName, SceneObject* parent)
@@ -310,28 +363,28 @@ SceneObject& Instantiate(World& world, std::string_view templateName, SceneObjec
 }
 
 SceneObject& InstantiateNode(World& world, const Json& node, const Content* content, const std::string& file,
-                             const std::string& where, SceneObject* parent)
+                             const std::string& where, SceneObject* parent, ObjectBudget* budget)
 {
-    return BuildRoot(world, node, content, file, where, parent);
+    ObjectBudget own{0, "\"" + file + "\""};
+    bool active = true;
+    SceneObject& root = BuildInactive(world, node, content, file, where, nullptr, budget ? *budget : own, active);
+    return SwitchOn(root, parent, active);
 }
 
 void ValidateTemplate(World& world, const Template& tpl)
 {
-    LoadContext ctx;
-    ctx.file = tpl.file;
-    ctx.content = world.HasContent() ? &world.GetContent() : nullptr;
-    Builder builder(world, ctx.content);
+    ObjectBudget budget = BudgetFor(tpl);
     bool active = true;
-    try {
-        builder.Build(tpl.root, ctx, nullptr, 0, active);
-        Builder::FixReferences(ctx);
-    } catch (...) {
-        if (ctx.root) {
-            world.DestroyImmediate(*ctx.root);
-        }
-        throw;
-    }
-    world.DestroyImmediate(*ctx.root);  // never switched on: no hook has run
+    SceneObject& root = BuildInactive(world, tpl.root, world.HasContent() ? &world.GetContent() : nullptr, tpl.file, "",
+                                      &tpl, budget, active);
+    world.DestroyImmediate(root);  // never switched on: no hook has run
+}
+
+void ValidateNode(World& world, const Json& node, const Content* content, const std::string& file,
+                  const std::string& where, ObjectBudget& budget)
+{
+    bool active = true;
+    world.DestroyImmediate(BuildInactive(world, node, content, file, where, nullptr, budget, active));
 }
 
 SceneObject& Clone(World& world, SceneObject& source, SceneObject* parent)

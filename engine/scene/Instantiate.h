@@ -13,11 +13,15 @@
 //
 // Creation (Awake) and enable (OnEnable) run for the whole new hierarchy before these return.
 // Bad content throws a ContentError naming the file and the place; nothing is left behind.
+// So does a template that places itself (directly or through others), a tree nested deeper
+// than k_MaxObjectDepth and one instantiation that would make more than
+// k_MaxObjectsPerInstantiation objects.
 #pragma once
 
 #include "engine/scene/Content.h"
 #include "engine/scene/SceneObject.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,16 +29,37 @@ namespace engine {
 
 class World;
 
+// The most objects one instantiation may make: a level places a few hundred templates of up
+// to ~50 objects each. Templates placing templates many times over reach this in a few
+// levels and are refused instead of eating the memory.
+inline constexpr std::size_t k_MaxObjectsPerInstantiation = 50'000;
+// Scene objects nested deeper than this (children of children, through placed templates) are
+// refused; hand-made hierarchies nest a handful of levels.
+inline constexpr std::size_t k_MaxObjectDepth = 128;
+
+// What one instantiation has made so far, counted against k_MaxObjectsPerInstantiation, and
+// what it is called in messages (e.g. "template \"Gun\""). A scene file shares one among
+// all its roots.
+struct ObjectBudget {
+    std::size_t created = 0;
+    std::string what;
+};
+
 // A new instance of `tpl` under `parent` (or a root of the active scene), at its own pose.
 SceneObject& Instantiate(World& world, const Template& tpl, SceneObject* parent = nullptr);
 // The same for the template of that name in the world's content.
 SceneObject& Instantiate(World& world, std::string_view templateName, SceneObject* parent = nullptr);
-// A node read from `file` at JSON path `where` (scene files build each root this way).
+// A node read from `file` at JSON path `where` (scene files build each root this way),
+// counted against `budget` when given, else against a budget of its own.
 SceneObject& InstantiateNode(World& world, const Json& node, const Content* content, const std::string& file,
-                             const std::string& where = "", SceneObject* parent = nullptr);
+                             const std::string& where = "", SceneObject* parent = nullptr,
+                             ObjectBudget* budget = nullptr);
 // Builds `tpl` without running any hook and frees it again: throws the ContentError an
 // instantiation would throw (the content check uses this).
 void ValidateTemplate(World& world, const Template& tpl);
+// The same for one node of a file, counted against `budget`.
+void ValidateNode(World& world, const Json& node, const Content* content, const std::string& file,
+                  const std::string& where, ObjectBudget& budget);
 // A copy of a live object with its whole hierarchy and every declared field; references
 // into the copied hierarchy point at the copy, others stay as they were. Throws a
 // ContentError when a component's type is not registered (it could not be copied).

@@ -1,6 +1,7 @@
 #include "game/core/ContentCheck.h"
 
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/World.h"
 #include "game/core/GameTypes.h"
 #include "game/data/GameDataCheck.h"
@@ -23,8 +24,9 @@ void CheckTemplates(engine::World& world, std::vector<std::string>& problems)
     }
 }
 
-void CheckSceneFiles(const engine::Content& content, std::vector<std::string>& problems)
+void CheckSceneFiles(engine::World& world, std::vector<std::string>& problems)
 {
+    const engine::Content& content = world.GetContent();
     std::error_code ec;
     const fs::path folder = content.Resolve("scenes");
     if (!fs::is_directory(folder, ec)) {
@@ -35,12 +37,9 @@ void CheckSceneFiles(const engine::Content& content, std::vector<std::string>& p
         if (entry.path().extension() != ".json") {
             continue;
         }
-        const std::string file = "scenes/" + entry.path().filename().string();
+        const std::string name = entry.path().stem().string();
         try {
-            const engine::Json body = content.ReadJson(file);
-            if (!body.is_object() || !body.contains("objects") || !body["objects"].is_array()) {
-                problems.push_back(file + ": expected {\"objects\": [...]}");
-            }
+            engine::ValidateSceneFile(world, engine::ReadSceneFile(content, name), &content, engine::SceneFilePath(name));
         } catch (const engine::ContentError& e) {
             problems.emplace_back(e.what());
         }
@@ -64,7 +63,7 @@ std::vector<std::string> CheckContent(const fs::path& assets)
         return problems;
     }
     CheckTemplates(world, problems);
-    CheckSceneFiles(world.GetContent(), problems);
+    CheckSceneFiles(world, problems);
     return problems;
 }
 

@@ -55,17 +55,13 @@ void SceneController::RequireName(std::string_view scene)
 void SceneController::RequireFile(std::string_view scene) const
 {
     const engine::Content& content = m_World.GetContent();
-    const std::string file = "scenes/" + std::string(scene) + ".json";
     if (!engine::SceneFileExists(content, scene)) {
-        throw engine::ContentError(file + ": no scene named \"" + std::string(scene) + "\" in \"" +
-                                   content.Root().string() + "/scenes\"");
+        throw engine::ContentError(engine::SceneFilePath(scene) + ": no scene named \"" + engine::Excerpt(scene) +
+                                   "\" in \"" + content.Root().string() + "/scenes\"");
     }
     // Read once ahead as well, so that a file that cannot be a scene is refused while the
     // last scene is still loaded (scene switches are rare; the second read costs little).
-    const engine::Json body = content.ReadJson(file);
-    if (!body.is_object() || !body.contains("objects") || !body["objects"].is_array()) {
-        throw engine::ContentError(file + ": expected {\"objects\": [...]}");
-    }
+    (void)engine::ReadSceneFile(content, scene);
 }
 
 // ---- Replacing the last scene -------------------------------------------------------------

@@ -1,3 +1,4 @@
+#include "game/core/GameSession.h"
 #include "support/RunApp.h"
 
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -25,6 +27,38 @@ TEST(WindowedApp, WritesAScreenshotOfTheWindow)
     in.read(magic, sizeof magic);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(WindowedApp, AWindowSizeOfTheWrongTypeFallsBackToTheDefault)
+{
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no display (the test command runs the tests under xvfb-run)";
+    }
+    const std::string dir = support::MakeTempDir("tg-window-");
+    const std::filesystem::path assets = std::filesystem::path(dir) / "assets";
+    std::filesystem::copy(Tallowgate::GameSession::DefaultAssetsFolder(), assets, std::filesystem::copy_options::recursive);
+    std::ifstream settingsIn(assets / "config/Settings.json");
+    std::stringstream settings;
+    settings << settingsIn.rdbuf();
+    std::string text = settings.str();
+    const std::size_t window = text.find("\"Window\"");
+    ASSERT_NE(window, std::string::npos);
+    text.replace(window, text.find('}', window) + 1 - window, R"("Window": { "Width": "wide", "Height": 480 })");
+    std::ofstream(assets / "config/Settings.json") << text;
+
+    const std::string png = dir + "/window.png";
+    const support::AppResult run = support::RunApp(
+        {"--assets", assets.string(), "--frames", "1", "--screenshot", png, "--data-dir", dir + "/data"},
+        {{"ASAN_OPTIONS", "detect_leaks=0"}});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("config/Settings.json: /Window/Width: expected a whole number from 1 to 16384; using 540"),
+              std::string::npos)
+        << run.output;
+    std::ifstream in(png, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    EXPECT_EQ(header[20] << 24 | header[21] << 16 | header[22] << 8 | header[23], 480) << "the good height is kept";
     std::filesystem::remove_all(dir);
 }
 

@@ -1,9 +1,12 @@
 #include "engine/scene/Instantiate.h"
 
 #include "engine/scene/World.h"
+#include "support/ContentFolder.h"
 #include "support/HookRecorder.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -64,7 +67,7 @@ TEST_F(InstantiateTest, BadContentNamesTheFileAndThePlaceAndLeavesNothing)
         {"BadPath", "templates/test/BadPath.json: /components/0/m_Other: no object at path \"Missing/Part\""},
         {"BadNested", "templates/test/BadNested.json: /children/0: unknown template \"NoSuchTemplate\""},
         {"BadValue", "templates/test/BadValue.json: /components/0/m_Speed: expected a number, found \"fast\""},
-        {"Loop", "too deeply"},
+        {"Loop", "templates/test/Loop.json: /children/0: template \"Loop\" places itself: Loop -> Loop"},
         {"BadPlacedRoot", "templates/test/BadField.json: /components/0: unknown field \"m_Nope\""},
     };
     const std::size_t before = engine::Object::LiveCount();
@@ -122,6 +125,128 @@ TEST_F(InstantiateTest, ConfigurationAssetsLoadOnceWithTemplateReferences)
     EXPECT_NEAR(tuning.Tint.g, 128.0f / 255.0f, 1e-6f);
     EXPECT_EQ(&world.GetContent().GetAsset<Tuning>("Tuning"), &tuning);
     EXPECT_THROW((void)world.GetContent().GetAsset<Tuning>("Missing"), engine::ContentError);
+}
+
+// The ContentError instantiating `tpl` gives, or "" when it loads; nothing may be left behind.
+std::string InstantiateError(engine::World& world, const engine::Template& tpl)
+{
+    const std::size_t before = engine::Object::LiveCount();
+    std::string message;
+    try {
+        engine::SceneObject& made = engine::Instantiate(world, tpl);
+        world.DestroyImmediate(made);
+    } catch (const engine::ContentError& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(engine::Object::LiveCount(), before) << tpl.name << " left objects behind";
+    return message;
+}
+
+std::string InstantiateError(engine::World& world, std::string_view name)
+{
+    return InstantiateError(world, world.GetContent().GetTemplate(name));
+}
+
+std::size_t CountTree(const engine::SceneObject& object)
+{
+    std::size_t count = 1;
+    for (const auto& child : object.Children()) {
+        count += CountTree(*child);
+    }
+    return count;
+}
+
+TEST_F(InstantiateTest, FieldValuesOutOfTypeOrRangeNameThePlaceInShort)
+{
+    const std::string longKey(10000, 'k');
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a float field past a float's range", R"({"components": [{"type": "HookRecorder", "m_Speed": 1e300}]})",
+         "Inline: /components/0/m_Speed: expected a number in the range of a float, found 1e+300"},
+        {"a layer past an int", R"({"layer": 18446744073709551615})",
+         "Inline: /layer: expected a whole number in range, found 18446744073709551615"},
+        {"a 10,000-character unknown field", R"({"components": [{"type": "HookRecorder", ")" + longKey + R"(": 1}]})",
+         "Inline: /components/0: unknown field \"" + std::string(engine::k_ExcerptLength - 3, 'k') + "...\""},
+        {"a deep value where a name goes", R"({"name": )" + std::string(200, '[') + std::string(200, ']') + "}",
+         "Inline: /name: expected a string, found " + std::string(engine::k_ExcerptLength - 3, '[') + "..."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(InstantiateError(world, engine::ParseTemplate(c.text, "Inline")), c.message) << c.what;
+    }
+}
+
+TEST(InstantiateLimits, PlacingTemplatesManyTimesOverStopsAtTheObjectCap)
+{
+    support::ContentFolder folder;
+    support::WriteTenfoldTemplates(folder, 8);  // T8 would make 111,111,111 objects
+    engine::World world;
+    world.SetContent(std::make_shared<engine::Content>(folder.Root()));
+
+    engine::SceneObject& four = engine::Instantiate(world, "T4");
+    EXPECT_EQ(CountTree(four), 11111u) << "below the cap everything is made";
+    world.DestroyImmediate(four);
+
+    const std::string cap = " makes more than " + std::to_string(engine::k_MaxObjectsPerInstantiation) + " objects";
+    for (const char* name : {"T5", "T8"}) {
+        const std::string message = InstantiateError(world, name);
+        EXPECT_NE(message.find("template \"" + std::string(name) + "\"" + cap), std::string::npos) << message;
+        EXPECT_EQ(message.rfind("templates/T", 0), 0u) << "names the file where the cap was reached: " << message;
+        try {
+            engine::ValidateTemplate(world, world.GetContent().GetTemplate(name));
+            ADD_FAILURE() << name << " validated";
+        } catch (const engine::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(cap), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(InstantiateLimits, TemplatesThatPlaceThemselvesNameTheLoop)
+{
+    support::ContentFolder folder;
+    folder.Write("templates/A.json", R"({"name": "A", "children": [{"template": "B"}]})")
+        .Write("templates/B.json", R"({"name": "B", "children": [{}, {"template": "A"}]})")
+        .Write("templates/C.json", R"({"children": [{"template": "A"}]})")
+        .Write("templates/Twice.json", R"({"children": [{"template": "Leaf"}, {"template": "Leaf"}]})")
+        .Write("templates/Leaf.json", R"({})");
+    engine::World world;
+    world.SetContent(std::make_shared<engine::Content>(folder.Root()));
+
+    EXPECT_EQ(InstantiateError(world, "A"), "templates/B.json: /children/1: template \"A\" places itself: A -> B -> A");
+    EXPECT_EQ(InstantiateError(world, "C"), "templates/B.json: /children/1: template \"A\" places itself: A -> B -> A")
+        << "the loop is named from where it starts";
+    EXPECT_EQ(InstantiateError(world, "Twice"), "") << "placing one template twice side by side is no loop";
+}
+
+TEST(InstantiateLimits, ObjectTreesDeeperThanTheBoundAreRefused)
+{
+    // Each file stays within the parser's nesting bound; placed one inside the other, the
+    // tree is 200 objects deep.
+    const auto chain = [](std::size_t depth, const std::string& leaf) {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i) {
+            text += R"({"children": [)";
+        }
+        text += leaf;
+        for (std::size_t i = 0; i < depth; ++i) {
+            text += "]}";
+        }
+        return text;
+    };
+    support::ContentFolder folder;
+    folder.Write("templates/Deep.json", chain(100, R"({"template": "Deeper"})")).Write("templates/Deeper.json", chain(100, "{}"));
+    engine::World world;
+    world.SetContent(std::make_shared<engine::Content>(folder.Root()));
+
+    EXPECT_EQ(InstantiateError(world, "Deeper"), "");
+    const std::string message = InstantiateError(world, "Deep");
+    EXPECT_EQ(message.rfind("templates/Deeper.json: .../children/0", 0), 0u) << message;
+    EXPECT_NE(message.find("scene objects nested deeper than " + std::to_string(engine::k_MaxObjectDepth) + " levels"),
+              std::string::npos)
+        << message;
 }
 
 }  // namespace

@@ -9,11 +9,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
+#include "support/ContentFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -152,6 +154,46 @@ TEST_F(SceneControllerTest, NewEmptyScenesTakeNewObjects)
     EXPECT_FALSE(IsLoaded("Sandbox"));
     EXPECT_FALSE(made);
     EXPECT_TRUE(IsLoaded("Shop"));
+}
+
+TEST(SceneControllerFiles, SceneFilesThatCannotBeScenesAreRefusedBeforeAnythingIsUnloaded)
+{
+    support::ContentFolder folder;
+    folder.Write("scenes/Good.json", R"({"objects": [{"name": "Kept"}]})")
+        .MakeFolder("scenes/Folder.json")
+        .MakeFifo("scenes/Pipe.json")
+        .Write("scenes/Huge.json", R"({"objects": [{"transform": {"position": [0, 1e400, 0]}}]})")
+        .Write("scenes/Deep.json", R"({"objects": [)" + std::string(50000, '[') + std::string(50000, ']') + "]}");
+    engine::World world;
+    world.SetContent(std::make_shared<engine::Content>(folder.Root()));
+    SceneController controller(world.ActiveScene());
+    const engine::TaskRunner::Id load = world.GetTasks().Start(controller.LoadScene("Good"));
+    for (int i = 0; i < k_MaxFrames && world.GetTasks().IsRunning(load); ++i) {
+        world.Tick(0.1f);
+    }
+    ASSERT_EQ(controller.LastScene().Name(), "Good");
+
+    struct Case {
+        const char* scene;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Folder", "scenes/Folder.json: is a folder, not a file"},
+        {"Pipe", "scenes/Pipe.json: is a FIFO, not a regular file"},
+        {"Huge", "scenes/Huge.json: /objects/0/transform/position/1 (line 1, column "},
+        {"Deep", "scenes/Deep.json: .../0/0/0"},
+    };
+    for (const Case& c : cases) {
+        try {
+            (void)controller.LoadScene(c.scene);
+            ADD_FAILURE() << c.scene << " loaded";
+        } catch (const engine::ContentError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+    }
+    world.Tick(0.1f);
+    EXPECT_EQ(controller.LastScene().Name(), "Good");
+    EXPECT_TRUE(controller.LastScene().IsLoaded());
 }
 
 }  // namespace
