@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -39,6 +40,22 @@ TEST(ContentCheck, TheCommandExitsNonZeroOnProblems)
     const support::AppResult bad = support::RunApp({"--check-content", "--assets", TG_TEST_DATA "/csv/faulty"});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_NE(bad.output.find("GameData/BonusObstacleConfig.csv: line 3, column Value"), std::string::npos) << bad.output;
+}
+
+TEST(ContentCheck, TheCommandNamesATableThatIsAFolderAndExitsNonZero)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = support::MakeTempDir("tg-check-");
+    fs::copy(TG_TEST_DATA "/runner/gun", root, fs::copy_options::recursive);
+    fs::remove(root / "GameData" / "Crates.csv");
+    fs::create_directory(root / "GameData" / "Crates.csv");
+    const support::AppResult result = support::RunApp({"--check-content", "--assets", root.string()});
+    fs::remove_all(root);
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find("GameData/Crates.csv: cannot read the table file: " +
+                                 (root / "GameData" / "Crates.csv").string() + " is a folder, not a regular file"),
+              std::string::npos)
+        << result.output;
 }
 
 }  // namespace
