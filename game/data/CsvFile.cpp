@@ -17,7 +17,7 @@ namespace {
 
 [[noreturn]] void Fail(const std::filesystem::path& path, const std::string& what)
 {
-    throw CsvError({.Message = std::string(CsvFile::k_MissingMessage) + ": " + path.string() + " " + what});
+    throw CsvError({.Message = std::string(CsvFile::k_CannotRead) + ": " + path.string() + " " + what});
 }
 
 [[noreturn]] void FailSystem(const std::filesystem::path& path, int error)
@@ -69,7 +69,7 @@ std::string CsvFile::Read(const std::filesystem::path& path)
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) {
-            throw CsvError({.Message = k_MissingMessage});
+            throw CsvError({.Message = k_CannotRead});
         }
         FailSystem(path, errno);
     }

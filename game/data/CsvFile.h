@@ -9,8 +9,8 @@ namespace Tallowgate {
 
 class CsvFile {
 public:
-    // The message of a table file that does not exist.
-    static constexpr const char* k_MissingMessage = "cannot read the table file";
+    // The whole message of a missing table file, and the start of every other one.
+    static constexpr const char* k_CannotRead = "cannot read the table file";
 
     // The whole content of the table file at `path`. Throws CsvError (message only; the caller
     // names the table) when it is missing, not a regular file (a folder, pipe, device or
