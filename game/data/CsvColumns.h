@@ -1,14 +1,27 @@
 // The columns a balance record can be read from: each record type declares once which
-// column name fills which member. Names match a header cell ignoring letter case.
+// column name fills which member, and for numbers the range a sane value lies in. Names
+// match a header cell ignoring letter case.
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
 namespace Tallowgate {
+
+// The closed range a number column accepts. Wide enough for any balance work, narrow
+// enough that the game's arithmetic on the value stays defined.
+struct CsvBounds {
+    double Min = -std::numeric_limits<double>::infinity();
+    double Max = std::numeric_limits<double>::infinity();
+
+    [[nodiscard]] bool Contains(double value) const { return value >= Min && value <= Max; }
+};
 
 template <typename T>
 class CsvColumns {
@@ -19,6 +32,7 @@ public:
     struct Column {
         std::string Name;
         Member Target;
+        std::optional<CsvBounds> Bounds{};  // numbers only; none: any value of the type
     };
 
     // Declares that the column `name` fills `member`; returns this list for chaining.
@@ -26,6 +40,15 @@ public:
     CsvColumns& Add(std::string_view name, V T::*member)
     {
         m_Columns.push_back(Column{std::string(name), Member(member)});
+        return *this;
+    }
+
+    // Declares a number column whose values must lie within `bounds`.
+    template <typename V>
+    CsvColumns& Add(std::string_view name, V T::*member, CsvBounds bounds)
+    {
+        static_assert(!std::is_same_v<V, std::string>, "only number columns have bounds");
+        m_Columns.push_back(Column{std::string(name), Member(member), bounds});
         return *this;
     }
 

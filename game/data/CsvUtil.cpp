@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>  // Required for: locale-free number conversion (std::from_chars)
 #include <limits>
+#include <unordered_map>
 
 using Tallowgate::CsvError;
 
@@ -83,6 +84,14 @@ bool IsHexDigit(char c)
         message += std::string(" (") + why + ")";
     }
     throw CsvError({.Message = std::move(message)});
+}
+
+// A bound as plain digits ("1000000000", "0.5"), whatever the locale.
+std::string FixedNumber(double value)
+{
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 
 constexpr const char* k_Int32Name = "a 32-bit integer";
@@ -220,6 +229,8 @@ std::vector<std::string> CsvUtil::EnumerateCsvLine(std::string_view line)
 CsvUtil::ColumnMap CsvUtil::ParseHeader(std::string_view header)
 {
     ColumnMap map;
+    // Where each name already stands in `map`, so that a wide header is mapped in one pass.
+    std::unordered_map<std::string, std::size_t> index;
     const std::vector<std::string> cells = EnumerateCsvLine(header);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const std::string_view trimmed = Trim(cells[i]);
@@ -228,26 +239,104 @@ CsvUtil::ColumnMap CsvUtil::ParseHeader(std::string_view header)
         }
         std::string name = RemoveSpaces(trimmed);
         const int position = static_cast<int>(i);
-        auto known = std::find_if(map.begin(), map.end(), [&](const ColumnEntry& e) { return e.Name == name; });
-        if (known != map.end()) {
-            known->Position = position;
-        } else {
+        const auto [known, added] = index.try_emplace(name, map.size());
+        if (added) {
             map.push_back({std::move(name), position});
+        } else {
+            map[known->second].Position = position;
         }
     }
     return map;
 }
 
-void CsvUtil::WarnNotEnoughFields(std::string_view line, int lineNumber, const ColumnEntry& entry,
-                                  Diagnostics* diagnostics)
+// ---------------------------------------------------------------------------------------
+// Caps and warnings
+
+std::string CsvUtil::Excerpt(std::string_view line)
 {
-    spdlog::warn("CsvUtil: error parsing line '{}': not enough fields", line);
-    if (diagnostics != nullptr) {
-        diagnostics->Warnings.push_back({.Line = lineNumber,
-                                         .Column = entry.Name,
-                                         .ColumnPosition = entry.Position,
-                                         .Message = "not enough fields: the line ends before this column"});
+    if (line.size() <= k_MaxExcerptBytes) {
+        return std::string(line);
     }
+    std::size_t cut = k_MaxExcerptBytes;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) {
+        --cut;  // back to the first byte of a UTF-8 character
+    }
+    return std::string(line.substr(0, cut)) + "...";
+}
+
+void CsvUtil::CheckTableSize(std::string_view text)
+{
+    if (text.size() > k_MaxTableBytes) {
+        throw CsvError({.Message = "the table is " + std::to_string(text.size()) + " bytes long; a table holds at most " +
+                                   std::to_string(k_MaxTableBytes) + " bytes (" +
+                                   std::to_string(k_MaxTableBytes >> 20) + " MiB)"});
+    }
+}
+
+void CsvUtil::CheckLineLength(std::string_view line, int lineNumber)
+{
+    if (line.size() > k_MaxLineBytes) {
+        throw CsvError({.Line = lineNumber,
+                        .Message = "the line is " + std::to_string(line.size()) + " bytes long; a line holds at most " +
+                                   std::to_string(k_MaxLineBytes) + " bytes (" +
+                                   std::to_string(k_MaxLineBytes >> 10) + " KiB)"});
+    }
+}
+
+CsvUtil::ShortLineWarnings::ShortLineWarnings(const ColumnMap& map, std::string_view file, Diagnostics* diagnostics)
+    : m_File(file), m_Diagnostics(diagnostics)
+{
+    m_ByPosition.reserve(map.size());
+    for (const ColumnEntry& entry : map) {
+        m_ByPosition.push_back(&entry);
+    }
+    std::sort(m_ByPosition.begin(), m_ByPosition.end(),
+              [](const ColumnEntry* a, const ColumnEntry* b) { return a->Position < b->Position; });
+}
+
+void CsvUtil::ShortLineWarnings::Check(std::string_view line, int lineNumber, std::size_t cellCount)
+{
+    // The first mapped column at or past the end of the line, and how many follow it.
+    const auto first = std::lower_bound(m_ByPosition.begin(), m_ByPosition.end(), cellCount,
+                                        [](const ColumnEntry* e, std::size_t n) {
+                                            return static_cast<std::size_t>(e->Position) < n;
+                                        });
+    if (first == m_ByPosition.end() || ++m_Count > k_MaxWarningsPerTable) {
+        return;
+    }
+    const auto missing = static_cast<std::size_t>(m_ByPosition.end() - first);
+    const std::string place = (m_File.empty() ? "" : std::string(m_File) + ", ") + "line " + std::to_string(lineNumber);
+    spdlog::warn("CsvUtil: error parsing line '{}': not enough fields ({}: {} of the mapped columns missing)",
+                 Excerpt(line), place, missing);
+    if (m_Diagnostics != nullptr) {
+        std::string message = "not enough fields: the line ends before this column";
+        if (missing > 1) {
+            message += " (and " + std::to_string(missing - 1) + " more)";
+        }
+        m_Diagnostics->Warnings.push_back({.Line = lineNumber,
+                                           .Column = (*first)->Name,
+                                           .ColumnPosition = (*first)->Position,
+                                           .Message = std::move(message)});
+    }
+}
+
+void CsvUtil::ShortLineWarnings::Finish()
+{
+    const int held = m_Count - k_MaxWarningsPerTable;
+    if (held <= 0) {
+        return;
+    }
+    const std::string table = m_File.empty() ? std::string("the table") : std::string(m_File);
+    spdlog::warn("CsvUtil: ... and {} more warnings in {}", held, table);
+    if (m_Diagnostics != nullptr) {
+        m_Diagnostics->Warnings.push_back({.Message = "... and " + std::to_string(held) + " more warnings in this table"});
+    }
+}
+
+void CsvUtil::ThrowOutOfBounds(std::string_view text, const Tallowgate::CsvBounds& bounds)
+{
+    throw CsvError({.Message = "expected a value from " + FixedNumber(bounds.Min) + " to " + FixedNumber(bounds.Max) +
+                               ", found '" + std::string(text) + "' (out of the column's bounds)"});
 }
 
 // ---------------------------------------------------------------------------------------

@@ -58,8 +58,9 @@ void DataManager::LoadBonusObstacleDatas()
 void DataManager::Load(GameDataTables::Table table)
 {
     if (!GetWorld().HasContent()) {
-        spdlog::error("DataManager: no content folder to read {} from; the table stays empty",
-                      GameDataTables::ResourceOf(table));
+        m_Tables.MarkFailed(table, {.File = GameDataTables::FileOf(table),
+                                    .Message = "no content folder to read the table from"});
+        spdlog::error("DataManager: the table stays empty: {}", m_Tables.LoadError(table)->ToString());
         return;
     }
     for (const CsvProblem& problem : m_Tables.LoadTable(table, GetWorld().GetContent().Root())) {

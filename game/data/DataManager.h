@@ -68,7 +68,14 @@ public:
         return m_Tables.GetBonusObstacleData(row);
     }
 
-    // The tables themselves, for tools and tests.
+    // True when all four tables loaded. Play cannot go on without them: when false,
+    // LoadErrors says which failed and why.
+    [[nodiscard]] bool AllTablesLoaded() const { return m_Tables.AllLoaded(); }
+    // One problem per table that failed to load, in load order; each names the table's file
+    // and the place ("GameData/Guns.csv: line 3, column Income (9): expected ...").
+    [[nodiscard]] std::vector<CsvProblem> LoadErrors() const { return m_Tables.LoadErrors(); }
+
+    // The tables themselves (IsLoaded, LoadError per table), for tools and tests.
     [[nodiscard]] const GameDataTables& Tables() const { return m_Tables; }
 
 private:

@@ -82,14 +82,16 @@ Table<T> ReadTable(const std::filesystem::path& assetsDir, std::string_view reso
     Table<T> table;
     table.File = std::string(resource) + ".csv";
     std::string text;
-    if (!GameDataTables::ReadResource(assetsDir, resource, text)) {
-        report.Add(table.File, 0, "", "cannot read the table file");
+    try {
+        text = GameDataTables::ReadResource(assetsDir, resource);
+    } catch (const CsvError& error) {
+        problems.push_back(error.Problem());
         return table;
     }
     CheckHeader<T>(text, table.File, report);
     CsvUtil::Diagnostics diagnostics;
     try {
-        table.Rows = CsvUtil::LoadObjects<T>(text, true, &diagnostics);
+        table.Rows = CsvUtil::LoadObjects<T>(text, true, &diagnostics, table.File);
         table.Lines = diagnostics.RecordLines;
         table.Loaded = true;
     } catch (const CsvError& error) {

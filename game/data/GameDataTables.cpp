@@ -1,10 +1,11 @@
 #include "game/data/GameDataTables.h"
 
+#include "game/data/CsvFile.h"
+
 #include <spdlog/spdlog.h>  // Required for: the short-table warning
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <iterator>
 #include <limits>
 
@@ -27,40 +28,90 @@ auto FindIn(const Map& map, int key) -> std::optional<typename Map::mapped_type>
 // ---------------------------------------------------------------------------------------
 // Loading
 
-void GameDataTables::LoadGunDatas(std::string_view csvText, CsvUtil::Diagnostics* diagnostics)
+template <typename Load>
+void GameDataTables::LoadAs(Table table, std::string_view file, Load&& load)
 {
-    m_GunDatas.clear();
-    m_GunIdOrder.clear();
-    for (GunData& gun : CsvUtil::LoadObjects<GunData>(csvText, true, diagnostics)) {
-        const int id = gun.Id;
-        if (m_GunDatas.insert_or_assign(id, std::move(gun)).second) {
-            m_GunIdOrder.push_back(id);
+    TableState& state = m_States[IndexOf(table)];
+    state = {};
+    Clear(table);
+    try {
+        load();
+        state.Loaded = true;
+    } catch (const CsvError& error) {
+        CsvProblem problem = error.Problem();
+        if (problem.File.empty()) {
+            problem.File = std::string(file);
         }
+        MarkFailed(table, std::move(problem));
+        throw;
     }
 }
 
-void GameDataTables::LoadCrateDatas(std::string_view csvText, CsvUtil::Diagnostics* diagnostics)
+void GameDataTables::Clear(Table table)
 {
-    m_CrateDatas.clear();
-    for (CrateData& crate : CsvUtil::LoadObjects<CrateData>(csvText, true, diagnostics)) {
-        const int level = crate.Level;
-        m_CrateDatas.insert_or_assign(level, std::move(crate));
+    switch (table) {
+    case Table::Guns:
+        m_GunDatas.clear();
+        m_GunIdOrder.clear();
+        break;
+    case Table::Crates:
+        m_CrateDatas.clear();
+        break;
+    case Table::CratesUnlock:
+        m_CratesUnlockDatas.clear();
+        m_WarnedShortUnlockTable = false;
+        break;
+    case Table::BonusObstacle:
+        m_BonusObstacleDatas.clear();
+        break;
     }
 }
 
-void GameDataTables::LoadCratesUnlockDatas(std::string_view csvText, CsvUtil::Diagnostics* diagnostics)
+void GameDataTables::MarkFailed(Table table, CsvProblem problem)
 {
-    m_CratesUnlockDatas.clear();
-    m_WarnedShortUnlockTable = false;
-    m_CratesUnlockDatas = CsvUtil::LoadObjects<CratesUnlockData>(csvText, true, diagnostics);
+    Clear(table);
+    problem.EndedLoad = true;
+    m_States[IndexOf(table)] = {.Loaded = false, .Error = std::move(problem)};
 }
 
-void GameDataTables::LoadBonusObstacleDatas(std::string_view csvText, CsvUtil::Diagnostics* diagnostics)
+void GameDataTables::LoadGunDatas(std::string_view csvText, CsvUtil::Diagnostics* diagnostics, std::string_view file)
 {
-    m_BonusObstacleDatas.clear();
-    for (const BonusObstacleData& row : CsvUtil::LoadObjects<BonusObstacleData>(csvText, true, diagnostics)) {
-        m_BonusObstacleDatas.insert_or_assign(row.Row, row);
-    }
+    LoadAs(Table::Guns, file, [&] {
+        for (GunData& gun : CsvUtil::LoadObjects<GunData>(csvText, true, diagnostics, file)) {
+            const int id = gun.Id;
+            if (m_GunDatas.insert_or_assign(id, std::move(gun)).second) {
+                m_GunIdOrder.push_back(id);
+            }
+        }
+    });
+}
+
+void GameDataTables::LoadCrateDatas(std::string_view csvText, CsvUtil::Diagnostics* diagnostics, std::string_view file)
+{
+    LoadAs(Table::Crates, file, [&] {
+        for (CrateData& crate : CsvUtil::LoadObjects<CrateData>(csvText, true, diagnostics, file)) {
+            const int level = crate.Level;
+            m_CrateDatas.insert_or_assign(level, std::move(crate));
+        }
+    });
+}
+
+void GameDataTables::LoadCratesUnlockDatas(std::string_view csvText, CsvUtil::Diagnostics* diagnostics,
+                                           std::string_view file)
+{
+    LoadAs(Table::CratesUnlock, file, [&] {
+        m_CratesUnlockDatas = CsvUtil::LoadObjects<CratesUnlockData>(csvText, true, diagnostics, file);
+    });
+}
+
+void GameDataTables::LoadBonusObstacleDatas(std::string_view csvText, CsvUtil::Diagnostics* diagnostics,
+                                            std::string_view file)
+{
+    LoadAs(Table::BonusObstacle, file, [&] {
+        for (const BonusObstacleData& row : CsvUtil::LoadObjects<BonusObstacleData>(csvText, true, diagnostics, file)) {
+            m_BonusObstacleDatas.insert_or_assign(row.Row, row);
+        }
+    });
 }
 
 std::string_view GameDataTables::ResourceOf(Table table)
@@ -78,40 +129,36 @@ std::string_view GameDataTables::ResourceOf(Table table)
     return k_BonusObstacleResource;
 }
 
+std::string GameDataTables::FileOf(Table table)
+{
+    return std::string(ResourceOf(table)) + ".csv";
+}
+
 std::vector<CsvProblem> GameDataTables::LoadTable(Table table, const std::filesystem::path& assetsDir)
 {
-    const std::string_view resource = ResourceOf(table);
-    const std::string file = std::string(resource) + ".csv";
+    const std::string file = FileOf(table);
     std::vector<CsvProblem> problems;
-    std::string text;
-    if (!ReadResource(assetsDir, resource, text)) {
-        problems.push_back({.File = file, .Message = "cannot read the table file", .EndedLoad = true});
-    }
     CsvUtil::Diagnostics diagnostics;
     try {
-        // An unreadable file loads as empty text, which fails too and so empties the table;
-        // only the first problem is reported for it.
+        const std::string text = ReadResource(assetsDir, ResourceOf(table));
         switch (table) {
         case Table::Guns:
-            LoadGunDatas(text, &diagnostics);
+            LoadGunDatas(text, &diagnostics, file);
             break;
         case Table::Crates:
-            LoadCrateDatas(text, &diagnostics);
+            LoadCrateDatas(text, &diagnostics, file);
             break;
         case Table::CratesUnlock:
-            LoadCratesUnlockDatas(text, &diagnostics);
+            LoadCratesUnlockDatas(text, &diagnostics, file);
             break;
         case Table::BonusObstacle:
-            LoadBonusObstacleDatas(text, &diagnostics);
+            LoadBonusObstacleDatas(text, &diagnostics, file);
             break;
         }
     } catch (const CsvError& error) {
-        if (problems.empty()) {
-            CsvProblem problem = error.Problem();
-            problem.File = file;
-            problem.EndedLoad = true;
-            problems.push_back(std::move(problem));
-        }
+        // A file that cannot be read fails the same way as one that does not parse.
+        MarkFailed(table, error.Problem());
+        problems.push_back(*LoadError(table));
     }
     for (CsvProblem& warning : diagnostics.Warnings) {
         warning.File = file;
@@ -135,16 +182,43 @@ std::filesystem::path GameDataTables::ResourceFile(const std::filesystem::path& 
     return assetsDir / std::filesystem::path(std::string(resource) + ".csv");
 }
 
-bool GameDataTables::ReadResource(const std::filesystem::path& assetsDir, std::string_view resource,
-                                  std::string& text)
+std::string GameDataTables::ReadResource(const std::filesystem::path& assetsDir, std::string_view resource)
 {
-    text.clear();
-    std::ifstream in(ResourceFile(assetsDir, resource), std::ios::binary);
-    if (!in) {
-        return false;
+    try {
+        return CsvFile::Read(ResourceFile(assetsDir, resource));
+    } catch (CsvError& error) {
+        error.SetFile(std::string(resource) + ".csv");
+        throw;
     }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+}
+
+// ---------------------------------------------------------------------------------------
+// Load state
+
+bool GameDataTables::IsLoaded(Table table) const
+{
+    return m_States[IndexOf(table)].Loaded;
+}
+
+bool GameDataTables::AllLoaded() const
+{
+    return std::all_of(m_States.begin(), m_States.end(), [](const TableState& state) { return state.Loaded; });
+}
+
+const std::optional<CsvProblem>& GameDataTables::LoadError(Table table) const
+{
+    return m_States[IndexOf(table)].Error;
+}
+
+std::vector<CsvProblem> GameDataTables::LoadErrors() const
+{
+    std::vector<CsvProblem> errors;
+    for (const TableState& state : m_States) {
+        if (state.Error) {
+            errors.push_back(*state.Error);
+        }
+    }
+    return errors;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "game/data/CsvUtil.h"
 #include "game/data/GunData.h"
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,29 +29,51 @@ public:
     static constexpr std::string_view k_BonusObstacleResource = "GameData/BonusObstacleConfig";
 
     // Each replaces its table with the rows of `csvText` (strict reading). A malformed table
-    // throws CsvError and is left empty; a later row with the same key replaces an earlier one.
-    void LoadGunDatas(std::string_view csvText, CsvUtil::Diagnostics* diagnostics = nullptr);
-    void LoadCrateDatas(std::string_view csvText, CsvUtil::Diagnostics* diagnostics = nullptr);
-    void LoadCratesUnlockDatas(std::string_view csvText, CsvUtil::Diagnostics* diagnostics = nullptr);
-    void LoadBonusObstacleDatas(std::string_view csvText, CsvUtil::Diagnostics* diagnostics = nullptr);
+    // throws CsvError, is left empty and keeps the error (LoadError); a later row with the
+    // same key replaces an earlier one. `file` names the table in log lines and errors.
+    void LoadGunDatas(std::string_view csvText, CsvUtil::Diagnostics* diagnostics = nullptr,
+                      std::string_view file = {});
+    void LoadCrateDatas(std::string_view csvText, CsvUtil::Diagnostics* diagnostics = nullptr,
+                        std::string_view file = {});
+    void LoadCratesUnlockDatas(std::string_view csvText, CsvUtil::Diagnostics* diagnostics = nullptr,
+                               std::string_view file = {});
+    void LoadBonusObstacleDatas(std::string_view csvText, CsvUtil::Diagnostics* diagnostics = nullptr,
+                                std::string_view file = {});
 
     enum class Table { Guns, Crates, CratesUnlock, BonusObstacle };
     static constexpr Table k_AllTables[] = {Table::Guns, Table::Crates, Table::CratesUnlock, Table::BonusObstacle};
 
-    // Loads one table from its file under `assetsDir`. A missing or malformed file leaves
-    // the table empty. Returns the problems met, each naming the file and the place: the one
-    // that ended the load (EndedLoad) and the strict-mode warnings.
+    // Loads one table from its file under `assetsDir`. A missing, unreadable or malformed
+    // file leaves the table empty. Returns the problems met, each naming the file and the
+    // place: the one that ended the load (EndedLoad) and the strict-mode warnings.
     std::vector<CsvProblem> LoadTable(Table table, const std::filesystem::path& assetsDir);
     // Loads the four tables, each on its own, so that a bad one leaves the others loaded.
     std::vector<CsvProblem> LoadFromFolder(const std::filesystem::path& assetsDir);
+    // Empties `table` and keeps `problem` as the reason it did not load.
+    void MarkFailed(Table table, CsvProblem problem);
+
     // The resource path of a table ("GameData/Guns").
     [[nodiscard]] static std::string_view ResourceOf(Table table);
+    // The file of a table relative to the assets folder ("GameData/Guns.csv"), as problems name it.
+    [[nodiscard]] static std::string FileOf(Table table);
 
     // The file a resource path names under `assetsDir`.
     [[nodiscard]] static std::filesystem::path ResourceFile(const std::filesystem::path& assetsDir,
                                                             std::string_view resource);
-    // Reads a resource's bytes into `text`; false (and `text` empty) when it cannot be read.
-    static bool ReadResource(const std::filesystem::path& assetsDir, std::string_view resource, std::string& text);
+    // The bytes of a resource. Throws CsvError naming the resource's file (and the full path
+    // unless it is simply missing) when it cannot be read: see CsvFile::Read.
+    [[nodiscard]] static std::string ReadResource(const std::filesystem::path& assetsDir, std::string_view resource);
+
+    // ----- Load state: what a caller checks before relying on the tables
+
+    // True when the last load of `table` read it whole; false before any load and after a failed one.
+    [[nodiscard]] bool IsLoaded(Table table) const;
+    // True when all four tables are loaded.
+    [[nodiscard]] bool AllLoaded() const;
+    // Why the last load of `table` failed ("GameData/Guns.csv: line 3, ..." through ToString), or none.
+    [[nodiscard]] const std::optional<CsvProblem>& LoadError(Table table) const;
+    // The errors of every table whose last load failed, in table order; empty when none failed.
+    [[nodiscard]] std::vector<CsvProblem> LoadErrors() const;
 
     // ----- Lookups; a key not in its table gives none.
 
@@ -73,6 +96,18 @@ public:
     [[nodiscard]] std::size_t BonusRowCount() const { return m_BonusObstacleDatas.size(); }
 
 private:
+    struct TableState {
+        bool Loaded = false;
+        std::optional<CsvProblem> Error;
+    };
+
+    // Runs `load` as the new content of `table`, keeping the outcome in its state.
+    template <typename Load>
+    void LoadAs(Table table, std::string_view file, Load&& load);
+    void Clear(Table table);
+    [[nodiscard]] static std::size_t IndexOf(Table table) { return static_cast<std::size_t>(table); }
+
+    std::array<TableState, std::size(k_AllTables)> m_States{};
     std::unordered_map<int, GunData> m_GunDatas;
     std::vector<int> m_GunIdOrder;  // first-appearance order of the keys of m_GunDatas
     std::unordered_map<int, CrateData> m_CrateDatas;

@@ -22,6 +22,15 @@ int ClampedSum(std::int64_t a, std::int64_t b)
     const std::int64_t sum = a + b;
     return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
+
+// The whole factor a pickup is multiplied by: halves go to the even neighbour, and the factor
+// is held within 2^31 so that its product with any 32-bit amount stays within 64 bits.
+std::int64_t IncomeFactor(float income)
+{
+    constexpr double k_Limit = 2147483648.0;
+    const double rounded = std::nearbyint(static_cast<double>(income));
+    return std::isnan(rounded) ? 0 : static_cast<std::int64_t>(std::clamp(rounded, -k_Limit, k_Limit));
+}
 }  // namespace
 
 void Inventory::AwakeInstance()
@@ -94,8 +103,7 @@ void Inventory::AddTmpMoney(int money)
     std::int64_t amount = money;
     PlayerController* runner = PlayerController::Instance();
     if (const PlayerGun* gun = runner ? runner->MainGun() : nullptr) {
-        // Halves go to the even neighbour: 1.5 and 2.5 both pay double.
-        amount *= static_cast<std::int64_t>(std::nearbyint(gun->GetGunData().Income));
+        amount *= IncomeFactor(gun->GetGunData().Income);  // 1.5 and 2.5 both pay double
     }
     m_TmpMoney = ClampedSum(m_TmpMoney, amount);
     const PlayerSaveData* record = Record();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -77,6 +78,22 @@ TEST(ContentCheck, TheCommandReportsDamagedContentInsteadOfCrashing)
         EXPECT_NE(result.output.find(expected), std::string::npos) << expected << "\n" << result.output;
     }
     EXPECT_EQ(result.output.find("template \"T4\""), std::string::npos) << "T4 is below the cap";
+}
+
+TEST(ContentCheck, TheCommandNamesATableThatIsAFolderAndExitsNonZero)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = support::MakeTempDir("tg-check-");
+    fs::copy(TG_TEST_DATA "/runner/gun", root, fs::copy_options::recursive);
+    fs::remove(root / "GameData" / "Crates.csv");
+    fs::create_directory(root / "GameData" / "Crates.csv");
+    const support::AppResult result = support::RunApp({"--check-content", "--assets", root.string()});
+    fs::remove_all(root);
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find("GameData/Crates.csv: cannot read the table file: " +
+                                 (root / "GameData" / "Crates.csv").string() + " is a folder, not a regular file"),
+              std::string::npos)
+        << result.output;
 }
 
 }  // namespace

@@ -264,14 +264,15 @@ TEST(CsvUtilLoadObjects, EveryLineBreakAndAByteOrderMarkReadAlike)
     }
 }
 
-TEST(CsvUtilLoadObjects, EmptyLineIsDroppedWithOneWarningPerMappedColumn)
+TEST(CsvUtilLoadObjects, EmptyLineIsDroppedWithOneWarningCountingTheMappedColumns)
 {
     engine::LogCapture log;
     const std::vector<Row> rows = CsvUtil::LoadObjects<Row>("Id,#Note,Name,Extra\n1,n,a,e\n\n2,n,b,e\n", true);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].Id, 2);
     // Id, Name and the unknown Extra column are mapped; the comment column is not.
-    EXPECT_EQ(log.Count("CsvUtil: error parsing line '': not enough fields"), 3);
+    EXPECT_EQ(log.Count("CsvUtil: error parsing line '': not enough fields"), 1);
+    EXPECT_EQ(log.Count("line 3: 3 of the mapped columns missing"), 1);
 }
 
 TEST(CsvUtilLoadObjects, LenientModeSaysNothingAboutShortLines)
@@ -304,10 +305,13 @@ TEST(CsvUtilLoadObjects, DiagnosticsGiveTheLineOfEachRecordAndWarning)
     const std::vector<Row> rows = CsvUtil::LoadObjects<Row>("Id,Name\n1,a\n\n3\n", true, &diagnostics);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(diagnostics.RecordLines, (std::vector<int>{2, 4}));
-    ASSERT_EQ(diagnostics.Warnings.size(), 3u);  // two for the empty line 3, one for line 4
-    EXPECT_EQ(diagnostics.Warnings[2].Line, 4);
-    EXPECT_EQ(diagnostics.Warnings[2].Column, "Name");
-    EXPECT_EQ(diagnostics.Warnings[2].ColumnPosition, 1);
+    ASSERT_EQ(diagnostics.Warnings.size(), 2u);  // one per short line: the empty line 3, then line 4
+    EXPECT_EQ(diagnostics.Warnings[0].Line, 3);
+    EXPECT_EQ(diagnostics.Warnings[0].Column, "Id");  // the first column the line lacks
+    EXPECT_EQ(diagnostics.Warnings[0].Message, "not enough fields: the line ends before this column (and 1 more)");
+    EXPECT_EQ(diagnostics.Warnings[1].Line, 4);
+    EXPECT_EQ(diagnostics.Warnings[1].Column, "Name");
+    EXPECT_EQ(diagnostics.Warnings[1].ColumnPosition, 1);
 }
 
 TEST(CsvUtilLoadObjects, BadCellEndsTheLoadNamingLineColumnAndType)
@@ -344,6 +348,189 @@ TEST(CsvUtilLoadObjects, TextWithoutAnyLineHasNoHeader)
     }
     // A lone empty header line is a table with no columns and no rows, not an error.
     EXPECT_TRUE(CsvUtil::LoadObjects<Row>("\n", true).empty());
+}
+
+// ---------------------------------------------------------------------------------------
+// Caps: no input, however damaged, takes much memory, time or log
+
+TEST(CsvUtilParseHeader, MapsAVeryWideHeaderInOnePass)
+{
+    constexpr int k_Columns = 300'000;
+    std::string header;
+    for (int i = 0; i < k_Columns; ++i) {
+        header.append("c").append(std::to_string(i)).append(",");
+    }
+    header += "c7";  // a repeat at the far end keeps its place and takes the last position
+    const CsvUtil::ColumnMap map = CsvUtil::ParseHeader(header);
+    ASSERT_EQ(map.size(), static_cast<std::size_t>(k_Columns));
+    EXPECT_EQ(map[7].Name, "c7");
+    EXPECT_EQ(map[7].Position, k_Columns);
+    EXPECT_EQ(map[k_Columns - 1].Name, "c" + std::to_string(k_Columns - 1));
+    EXPECT_EQ(map[k_Columns - 1].Position, k_Columns - 1);
+}
+
+struct CapCase {
+    const char* What;
+    std::string Text;
+    int Line;  // where the load stops; 0: the table as a whole
+    std::string Message;
+};
+
+TEST(CsvUtilLoadObjects, RefusesATableOrALineOverItsCapNamingFileAndLine)
+{
+    const std::size_t line = CsvUtil::k_MaxLineBytes;
+    const std::size_t table = CsvUtil::k_MaxTableBytes;
+    const std::string fullName(line - 2, 'n');  // "1," and the name fill a line exactly
+    const std::vector<CapCase> cases = {
+        {"a 50 MB line", "Id,Name\n1," + std::string(50'000'000, 'x') + "\n", 0,
+         "the table is 50000011 bytes long; a table holds at most " + std::to_string(table) + " bytes (8 MiB)"},
+        {"a table a byte over", "Id\n" + std::string(table - 2, '\n'), 0,
+         "the table is " + std::to_string(table + 1) + " bytes long; a table holds at most " + std::to_string(table) +
+             " bytes (8 MiB)"},
+        {"a data line a byte over", "Id,Name\n1,a\n2," + fullName + "n\n3,b\n", 3,
+         "the line is " + std::to_string(line + 1) + " bytes long; a line holds at most " + std::to_string(line) +
+             " bytes (64 KiB)"},
+        {"a header a byte over", std::string(line + 1, ',') + "\n1\n", 1,
+         "the line is " + std::to_string(line + 1) + " bytes long; a line holds at most " + std::to_string(line) +
+             " bytes (64 KiB)"},
+    };
+    for (const CapCase& c : cases) {
+        try {
+            (void)CsvUtil::LoadObjects<Row>(c.Text, true, nullptr, "GameData/Guns.csv");
+            ADD_FAILURE() << c.What << " was read";
+        } catch (const CsvError& error) {
+            EXPECT_EQ(error.Problem().File, "GameData/Guns.csv") << c.What;
+            EXPECT_EQ(error.Problem().Line, c.Line) << c.What;
+            EXPECT_EQ(error.Problem().Message, c.Message) << c.What;
+        }
+    }
+    // At the caps themselves everything is read.
+    const std::vector<Row> rows = CsvUtil::LoadObjects<Row>("Id,Name\n1,a\n2," + fullName + "\n", true);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].Name.size(), line - 2);
+    EXPECT_TRUE(CsvUtil::LoadObjects<Row>("Id\n" + std::string(table - 3, '\n'), false).empty());
+}
+
+TEST(CsvUtilLoadObjects, ShortLinesLogOneShortWarningEachUpToACapThenACount)
+{
+    // A wide header and many one-cell lines: each line lacks hundreds of columns.
+    constexpr int k_Columns = 500;
+    constexpr int k_Lines = 5'000;
+    std::string text = "Id";
+    for (int i = 1; i < k_Columns; ++i) {
+        text += ",Extra" + std::to_string(i);
+    }
+    text += "\n";
+    for (int i = 0; i < k_Lines; ++i) {
+        text += std::to_string(i) + "\n";
+    }
+    engine::LogCapture log;
+    CsvUtil::Diagnostics diagnostics;
+    const std::vector<Row> rows = CsvUtil::LoadObjects<Row>(text, true, &diagnostics, "GameData/Guns.csv");
+    EXPECT_EQ(rows.size(), static_cast<std::size_t>(k_Lines)) << "short lines still give their records";
+
+    const int cap = CsvUtil::k_MaxWarningsPerTable;
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(cap + 1));
+    EXPECT_EQ(lines[0], "CsvUtil: error parsing line '0': not enough fields (GameData/Guns.csv, line 2: 499 of the "
+                        "mapped columns missing)");
+    EXPECT_EQ(lines.back(), "CsvUtil: ... and " + std::to_string(k_Lines - cap) + " more warnings in GameData/Guns.csv");
+    std::size_t logged = 0;
+    for (const std::string& line : lines) {
+        logged += line.size();
+    }
+    EXPECT_LT(logged, 4096u) << "the log stays small whatever the table holds";
+
+    ASSERT_EQ(diagnostics.Warnings.size(), static_cast<std::size_t>(cap + 1));
+    EXPECT_EQ(diagnostics.Warnings[0].Column, "Extra1");
+    EXPECT_EQ(diagnostics.Warnings[0].Message, "not enough fields: the line ends before this column (and 498 more)");
+    EXPECT_EQ(diagnostics.Warnings.back().Message,
+              "... and " + std::to_string(k_Lines - cap) + " more warnings in this table");
+}
+
+TEST(CsvUtilLoadObjects, ALongShortLineIsQuotedAsAnExcerpt)
+{
+    engine::LogCapture log;
+    const std::string name(10'000, 'n');
+    (void)CsvUtil::LoadObjects<Row>("Name,Id\n" + name + "\n", true);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0], "CsvUtil: error parsing line '" + name.substr(0, CsvUtil::k_MaxExcerptBytes) +
+                                  "...': not enough fields (line 2: 1 of the mapped columns missing)");
+}
+
+TEST(CsvUtilExcerpt, CutsOnACharacterBoundary)
+{
+    const std::size_t n = CsvUtil::k_MaxExcerptBytes;
+    struct Case {
+        std::string Line;
+        std::string Expected;
+    };
+    const std::string e = "\xC3\xA9";  // two bytes
+    const std::vector<Case> cases = {
+        {"", ""},
+        {std::string(n, 'a'), std::string(n, 'a')},
+        {std::string(n + 1, 'a'), std::string(n, 'a') + "..."},
+        {std::string(n - 1, 'a') + e, std::string(n - 1, 'a') + "..."},  // the é would straddle the cut
+        {std::string(n - 2, 'a') + e + "b", std::string(n - 2, 'a') + e + "..."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CsvUtil::Excerpt(c.Line), c.Expected) << c.Line.size();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Bounds
+
+struct Bounded {
+    std::int32_t Count = 0;
+    float Share = 0;
+    float Free = 0;
+    std::string Note;
+
+    static void DeclareColumns(CsvColumns<Bounded>& c)
+    {
+        c.Add("Count", &Bounded::Count, {0, 1000})
+            .Add("Share", &Bounded::Share, {-1, 100})
+            .Add("Free", &Bounded::Free)
+            .Add("Note", &Bounded::Note);
+    }
+};
+
+struct BoundCase {
+    const char* Line;
+    const char* Error;  // null: the line loads
+};
+
+TEST(CsvUtilLoadObjects, RefusesAValueOutsideItsColumnsBounds)
+{
+    const std::vector<BoundCase> cases = {
+        {"0,-1,0", nullptr},
+        {"1000,100,3e38", nullptr},  // a column without bounds takes any float
+        {"0x3E8,1e2,0", nullptr},
+        {"1001,0,0", "line 2, column Count (1): expected a value from 0 to 1000, found '1001'"},
+        {"-1,0,0", "line 2, column Count (1): expected a value from 0 to 1000, found '-1'"},
+        {"#7FFFFFFF,0,0", "line 2, column Count (1): expected a value from 0 to 1000, found '#7FFFFFFF'"},
+        {"0,100.001,0", "line 2, column Share (2): expected a value from -1 to 100, found '100.001'"},
+        {"0, 3e38 ,0", "line 2, column Share (2): expected a value from -1 to 100, found ' 3e38 '"},
+        {"0,-1.5,0", "line 2, column Share (2): expected a value from -1 to 100, found '-1.5'"},
+    };
+    for (const BoundCase& c : cases) {
+        const std::string text = std::string("Count,Share,Free\n") + c.Line + "\n";
+        if (c.Error == nullptr) {
+            EXPECT_EQ(CsvUtil::LoadObjects<Bounded>(text, true).size(), 1u) << c.Line;
+            continue;
+        }
+        try {
+            (void)CsvUtil::LoadObjects<Bounded>(text, true);
+            ADD_FAILURE() << c.Line << " was read";
+        } catch (const CsvError& error) {
+            EXPECT_EQ(std::string(error.what()), std::string(c.Error) + " (out of the column's bounds)") << c.Line;
+        }
+    }
+    Bounded row;
+    EXPECT_THROW(CsvUtil::SetField("count", "5000", CsvColumns<Bounded>::Of(), row), CsvError)
+        << "a single field is held to the same bounds";
+    EXPECT_EQ(row.Count, 0) << "a refused value is not stored";
 }
 
 TEST(CsvUtilSetField, SetsOnlyADeclaredMember)

@@ -3,6 +3,8 @@
 #include "game/core/GameTypes.h"
 #include "game/runner/PlayerGun.h"
 
+#include "support/RunApp.h"
+
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Instantiate.h"
@@ -10,6 +12,8 @@
 #include "engine/ui/SpriteLibrary.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -46,6 +50,47 @@ TEST_F(DataManagerTest, LoadsEveryTableWhenCreatedAndLeavesABadOneEmpty)
     EXPECT_EQ(log.Count("DataManager: the table stays empty: GameData/BonusObstacleConfig.csv: line 3, column "
                         "Money (3): expected a 32-bit float, found 'oops'"),
               1);
+}
+
+TEST_F(DataManagerTest, SaysWhichTablesFailedToLoadAndWhy)
+{
+    DataManager& data = Create();
+    EXPECT_FALSE(data.AllTablesLoaded());
+    ASSERT_EQ(data.LoadErrors().size(), 1u);
+    EXPECT_EQ(data.LoadErrors()[0].ToString(), "GameData/BonusObstacleConfig.csv: line 3, column Money (3): expected a "
+                                               "32-bit float, found 'oops'");
+    EXPECT_TRUE(data.Tables().IsLoaded(Tallowgate::GameDataTables::Table::Guns));
+}
+
+TEST_F(DataManagerTest, ATableThatIsAFolderIsReportedWithItsPathAndPlayGoesOnWithoutIt)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = support::MakeTempDir("tg-datamanager-");
+    fs::copy(TG_TEST_DATA "/csv/content", root, fs::copy_options::recursive);
+    fs::remove(root / "GameData" / "Guns.csv");
+    fs::create_directory(root / "GameData" / "Guns.csv");
+    world.SetContent(std::make_shared<engine::Content>(root));
+
+    DataManager& data = Create();
+    const std::string error = "GameData/Guns.csv: cannot read the table file: " + (root / "GameData" / "Guns.csv").string() +
+                              " is a folder, not a regular file";
+    EXPECT_EQ(log.Count("DataManager: the table stays empty: " + error), 1);
+    ASSERT_EQ(data.LoadErrors().size(), 2u);  // the folder, and the fixture's bad bonus cell
+    EXPECT_EQ(data.LoadErrors()[0].ToString(), error);
+    EXPECT_TRUE(data.AllGunIds().empty());
+    EXPECT_FALSE(data.FindGunData(1).has_value());
+    EXPECT_EQ(data.CrateUnlockRequireCount(3), 12) << "the tables after it still load";
+    fs::remove_all(root);
+}
+
+TEST_F(DataManagerTest, WithoutAContentFolderEveryTableIsAnError)
+{
+    engine::World bare;
+    DataManager& data = bare.CreateObject("DataManager").AddComponent<DataManager>();
+    EXPECT_FALSE(data.AllTablesLoaded());
+    ASSERT_EQ(data.LoadErrors().size(), 4u);
+    EXPECT_EQ(data.LoadErrors()[0].ToString(), "GameData/Guns.csv: no content folder to read the table from");
+    EXPECT_EQ(log.Count("no content folder"), 4);
 }
 
 TEST_F(DataManagerTest, SecondInstanceRemovesItsOwnObject)
@@ -132,6 +177,7 @@ TEST_F(DataManagerTest, ShippedTablesLoadWithoutAnError)
     DataManager& data = world.CreateObject("DataManager").AddComponent<DataManager>();
     EXPECT_EQ(log.Count("DataManager"), 0);
     EXPECT_EQ(log.Count("CsvUtil"), 0);
+    EXPECT_TRUE(data.AllTablesLoaded());
     EXPECT_GE(data.AllGunIds().size(), 6u);
 }
 

@@ -1,15 +1,22 @@
 #include "game/data/GameDataTables.h"
 
+#include "support/RunApp.h"
+#include "support/SpecialFiles.h"
+
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <limits>
 
 namespace {
 
+namespace fs = std::filesystem;
 using Tallowgate::CsvError;
 using Tallowgate::GameDataTables;
+using Table = GameDataTables::Table;
 
 constexpr int k_Never = std::numeric_limits<std::int32_t>::max();
 
@@ -200,6 +207,145 @@ TEST(GameDataTablesFolder, ShippedTablesLoadWithoutAProblem)
     EXPECT_EQ(tables.CrateCount(), 8u);
     EXPECT_GE(tables.CratesUnlockDatas().size(), 12u);
     EXPECT_GE(tables.BonusRowCount(), 30u);
+}
+
+// A copy of a small good assets folder whose `broken` table is replaced by `make`.
+class DamagedFolder {
+public:
+    DamagedFolder(Table broken, const std::function<void(const fs::path&)>& make)
+        : m_Root(support::MakeTempDir("tg-tables-"))
+    {
+        fs::copy(TG_TEST_DATA "/runner/gun", m_Root, fs::copy_options::recursive);
+        m_Broken = GameDataTables::ResourceFile(m_Root, GameDataTables::ResourceOf(broken));
+        fs::remove(m_Broken);
+        make(m_Broken);
+    }
+    ~DamagedFolder() { fs::remove_all(m_Root); }
+    DamagedFolder(const DamagedFolder&) = delete;
+    DamagedFolder& operator=(const DamagedFolder&) = delete;
+
+    [[nodiscard]] const fs::path& Root() const { return m_Root; }
+    [[nodiscard]] const fs::path& Broken() const { return m_Broken; }
+
+private:
+    fs::path m_Root;
+    fs::path m_Broken;
+};
+
+struct DamageCase {
+    const char* What;
+    Table Broken;
+    std::function<void(const fs::path&)> Make;
+    std::string Kind;  // how the error describes the file
+};
+
+TEST(GameDataTablesFolder, ATableThatIsNotARegularFileFailsAtOnceNamingItsPath)
+{
+    const std::vector<DamageCase> cases = {
+        {"a folder", Table::Guns, [](const fs::path& p) { fs::create_directory(p); }, "is a folder, not a regular file"},
+        {"a named pipe", Table::Crates, [](const fs::path& p) { support::MakeFifo(p); },
+         "is a named pipe, not a regular file"},
+        {"a link to a device", Table::BonusObstacle, [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "is a device, not a regular file"},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        const DamagedFolder folder(c.Broken, c.Make);
+        GameDataTables tables;
+        std::vector<Tallowgate::CsvProblem> problems;
+        const bool finished = support::FinishesWithin(
+            std::chrono::seconds(1), [&] { problems = tables.LoadFromFolder(folder.Root()); },
+            [&] { support::UnblockFifoReaders(folder.Broken()); });
+        EXPECT_TRUE(finished) << "the load waited on the file";
+
+        const std::string expected = GameDataTables::FileOf(c.Broken) + ": cannot read the table file: " +
+                                     folder.Broken().string() + " " + c.Kind;
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].ToString(), expected);
+        EXPECT_TRUE(problems[0].EndedLoad);
+        // The same error is what the game asks for before it plays.
+        EXPECT_FALSE(tables.IsLoaded(c.Broken));
+        EXPECT_FALSE(tables.AllLoaded());
+        ASSERT_EQ(tables.LoadErrors().size(), 1u);
+        EXPECT_EQ(tables.LoadErrors()[0].ToString(), expected);
+        for (Table other : GameDataTables::k_AllTables) {
+            EXPECT_EQ(tables.IsLoaded(other), other != c.Broken) << GameDataTables::ResourceOf(other);
+        }
+    }
+}
+
+TEST(GameDataTablesFolder, LoadStateFollowsTheLastLoadOfEachTable)
+{
+    GameDataTables tables;
+    EXPECT_FALSE(tables.AllLoaded()) << "nothing is loaded before the first load";
+    EXPECT_TRUE(tables.LoadErrors().empty());
+
+    (void)tables.LoadFromFolder(TG_TEST_DATA "/csv/broken");
+    EXPECT_FALSE(tables.IsLoaded(Table::Guns));
+    EXPECT_FALSE(tables.IsLoaded(Table::Crates));
+    EXPECT_TRUE(tables.IsLoaded(Table::CratesUnlock));
+    EXPECT_TRUE(tables.IsLoaded(Table::BonusObstacle)) << "a warning does not fail a table";
+    std::vector<std::string> errors;
+    for (const auto& error : tables.LoadErrors()) {
+        errors.push_back(error.ToString());
+    }
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "GameData/Guns.csv: line 3, column BaseDamage (3): expected a 32-bit float, found 'two'",
+                          "GameData/Crates.csv: cannot read the table file",
+                      }));
+
+    tables.LoadGunDatas("Id,Name\n1,Pistol\n");
+    EXPECT_TRUE(tables.IsLoaded(Table::Guns));
+    EXPECT_FALSE(tables.LoadError(Table::Guns).has_value()) << "a good load forgets the old error";
+    EXPECT_THROW(tables.LoadCratesUnlockDatas("Level,RequireCount\n1,x\n", nullptr, "Unlocks.csv"), CsvError);
+    EXPECT_FALSE(tables.IsLoaded(Table::CratesUnlock));
+    ASSERT_TRUE(tables.LoadError(Table::CratesUnlock).has_value());
+    EXPECT_EQ(tables.LoadError(Table::CratesUnlock)->ToString(),
+              "Unlocks.csv: line 2, column RequireCount (2): expected a 32-bit integer, found 'x'");
+    EXPECT_TRUE(tables.CratesUnlockDatas().empty());
+}
+
+struct BoundsCase {
+    const char* Header;
+    const char* Row;
+    const char* Error;  // null: the row loads
+};
+
+TEST(GameDataTablesBounds, ValuesNoGameCouldUseAreRefusedWithTheirPlace)
+{
+    const std::vector<BoundsCase> guns = {
+        {"Id,Income", "1,3e38", "line 2, column Income (2): expected a value from 0 to 1000000, found '3e38'"},
+        {"Id,Income", "1,-1", "line 2, column Income (2): expected a value from 0 to 1000000, found '-1'"},
+        {"Id,Income", "1,1000000", nullptr},
+        {"Id,BaseDamage", "1,1e7", "line 2, column BaseDamage (2): expected a value from 0 to 1000000, found '1e7'"},
+        {"Id,#Note,MaxBaseFireRate", "1,x,1000.5",
+         "line 2, column MaxBaseFireRate (3): expected a value from 0 to 1000, found '1000.5'"},
+        {"Id,MaxBaseFireRate", "1,200", nullptr},  // beyond what gates allow, but the content check says so
+        {"Id,BaseRange", "1,501", "line 2, column BaseRange (2): expected a value from 0 to 500, found '501'"},
+        {"Id", "2000000", "line 2, column Id (1): expected a value from 0 to 1000000, found '2000000'"},
+    };
+    for (const BoundsCase& c : guns) {
+        GameDataTables tables;
+        const std::string text = std::string(c.Header) + "\n" + c.Row + "\n";
+        if (c.Error == nullptr) {
+            EXPECT_NO_THROW(tables.LoadGunDatas(text)) << c.Row;
+            EXPECT_EQ(tables.GunCount(), 1u) << c.Row;
+            continue;
+        }
+        EXPECT_THROW(tables.LoadGunDatas(text, nullptr, "GameData/Guns.csv"), CsvError) << c.Row;
+        EXPECT_EQ(tables.GunCount(), 0u) << c.Row;
+        ASSERT_TRUE(tables.LoadError(Table::Guns).has_value()) << c.Row;
+        EXPECT_EQ(tables.LoadError(Table::Guns)->ToString(),
+                  "GameData/Guns.csv: " + std::string(c.Error) + " (out of the column's bounds)");
+    }
+
+    GameDataTables bonus;
+    EXPECT_THROW(bonus.LoadBonusObstacleDatas("Row,Value,Money\n1,4,2e9\n"), CsvError);
+    EXPECT_NO_THROW(bonus.LoadBonusObstacleDatas("Row,Value,Money\n1,1e9,-5\n"))
+        << "a negative block value is a balance slip for the content check, not a broken number";
+    EXPECT_THROW(bonus.LoadBonusObstacleDatas("Row,Value,Money\n1,-1,5\n"), CsvError);
+    GameDataTables crates;
+    EXPECT_THROW(crates.LoadCrateDatas("Level,Name\n-1,Crate\n"), CsvError);
 }
 
 // Bare damage per second: the run fires 1 + 0.08 x fire rate shots a second.

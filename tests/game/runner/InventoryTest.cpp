@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -42,9 +43,14 @@ TEST_F(InventoryTest, APickupPaysItsValueTimesTheIncomeRoundedToEven)
 {
     struct Case {
         float income;
-        int paid;
+        std::int64_t paid;
     };
-    for (const Case c : {Case{1.5f, 20}, Case{2.5f, 20}, Case{0.4f, 0}, Case{3.5f, 40}}) {
+    constexpr std::int64_t k_Max = std::numeric_limits<int>::max();
+    constexpr std::int64_t k_Min = std::numeric_limits<int>::min();
+    // The extremes saturate the reward instead of overflowing on the way.
+    for (const Case c : {Case{1.5f, 20}, Case{2.5f, 20}, Case{0.4f, 0}, Case{3.5f, 40}, Case{1e6f, 10'000'000},
+                         Case{3e38f, k_Max - Inventory::k_BaseRunReward},
+                         Case{-3e38f, k_Min - Inventory::k_BaseRunReward}}) {
         runner_test::RunnerTestWorld run;
         SCOPED_TRACE(c.income);
         (void)engine::Instantiate(run.World(), "SaveManager");
@@ -57,7 +63,7 @@ TEST_F(InventoryTest, APickupPaysItsValueTimesTheIncomeRoundedToEven)
         Inventory& inventory = Inventory::Instance();
         inventory.Reset();
         inventory.AddTmpMoney(10);
-        EXPECT_EQ(inventory.TmpMoney(), Inventory::k_BaseRunReward + c.paid);
+        EXPECT_EQ(std::int64_t{inventory.TmpMoney()}, Inventory::k_BaseRunReward + c.paid);
     }
 }
 
