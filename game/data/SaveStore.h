@@ -28,8 +28,13 @@ public:
     static constexpr std::string_view k_BackupSuffix = ".bak";
     static constexpr std::string_view k_DamagedSuffix = ".damaged";
 
-    // A store over `folder` (created on the first write when missing).
-    explicit SaveStore(std::filesystem::path folder);
+    // A store over `folder` (created on the first write when missing) whose files use the
+    // key and IV of `settings`; without them no file is read or written.
+    SaveStore(std::filesystem::path folder, SaveSettings settings);
+
+    // The key and IV for the records not yet loaded; a record read without them stays unsaved.
+    void UseSettings(SaveSettings settings) { m_Settings = std::move(settings); }
+    [[nodiscard]] bool HasSettings() const { return !m_Settings.SaveKey.empty(); }
 
     // The cached record of type T, loaded (or recovered, or defaulted) on first use. The
     // reference stays valid for the life of the store.
@@ -72,23 +77,22 @@ public:
     // The folder the files live in.
     [[nodiscard]] const std::filesystem::path& Folder() const { return m_Folder; }
 
-    // The file text of a record: its JSON, enciphered, as Base64.
+    // The file text of a record: its JSON, enciphered with `settings`, as Base64.
     template <class T>
-    [[nodiscard]] static std::string EncodeRecord(const T& record)
+    [[nodiscard]] static std::string EncodeRecord(const T& record, const SaveSettings& settings)
     {
-        return SimpleAESEncryption::AESEncryption(SaveJson::Dump(record.ToJson()));
+        return SimpleAESEncryption::AESEncryption(SaveJson::Dump(record.ToJson()), settings);
     }
 
     // The record of a file's text; throws SaveFormatError (or a JSON error) saying what failed.
     template <class T>
-    [[nodiscard]] static T DecodeRecord(std::string_view fileText)
+    [[nodiscard]] static T DecodeRecord(std::string_view fileText, const SaveSettings& settings)
     {
-        return T::FromJson(SaveJson::Parse(DecodeText(fileText)));
+        return T::FromJson(SaveJson::Parse(DecodeText(fileText, settings)));
     }
 
     // The JSON text of a file's text (byte-order mark dropped, Base64 decoded, deciphered)
-    // with the configured key and IV, or with those of `settings`.
-    [[nodiscard]] static std::string DecodeText(std::string_view fileText);
+    // with the key and IV of `settings`.
     [[nodiscard]] static std::string DecodeText(std::string_view fileText, const SaveSettings& settings);
 
 private:
@@ -112,7 +116,7 @@ private:
     void LoadSlot(Slot<T>& slot)
     {
         slot.Record = std::make_unique<T>();
-        if (!SimpleAESEncryption::IsConfigured()) {
+        if (!HasSettings()) {
             // Without the key every file would look damaged; leave them all alone instead.
             spdlog::error("Save file '{}' not read: the save cipher has no key and IV; starting from the "
                           "first-launch values", PathOf(T::k_SaveName).string());
@@ -120,8 +124,8 @@ private:
             return;
         }
         T& record = *slot.Record;
-        const LoadSource source = Load(T::k_SaveName, [&record](std::string_view text) {
-            record = DecodeRecord<T>(text);
+        const LoadSource source = Load(T::k_SaveName, [this, &record](std::string_view text) {
+            record = DecodeRecord<T>(text, m_Settings);
         });
         slot.MainFileGood = source == LoadSource::MainFile;
     }
@@ -131,13 +135,14 @@ private:
     {
         std::string fileText;
         try {
-            fileText = EncodeRecord(record);
+            fileText = EncodeRecord(record, m_Settings);
         } catch (const std::exception& error) {
             spdlog::error("Save file '{}' not written: {}; the progress stays in memory", PathOf(saveName).string(),
                           error.what());
             return;
         }
-        WriteFile(saveName, fileText, mainFileGood, [](std::string_view text) { (void)DecodeRecord<T>(text); });
+        WriteFile(saveName, fileText, mainFileGood,
+                  [this](std::string_view text) { (void)DecodeRecord<T>(text, m_Settings); });
     }
 
     [[nodiscard]] LoadSource Load(std::string_view saveName, const Decoder& decode);
@@ -148,6 +153,7 @@ private:
     void WriteFile(std::string_view saveName, const std::string& fileText, bool& mainFileGood, const Decoder& check);
 
     std::filesystem::path m_Folder;
+    SaveSettings m_Settings;
     std::tuple<Slot<PlayerSaveData>, Slot<GunBuildSaveData>, Slot<SupplySaveData>> m_SaveDatas;
 };
 

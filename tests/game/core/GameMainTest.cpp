@@ -1,7 +1,7 @@
 #include "game/core/GameMain.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/HarborlightSdk.h"
 #include "engine/scene/Instantiate.h"
 #include "game/core/GameTypes.h"
@@ -29,10 +29,8 @@ protected:
     {
         Tallowgate::RegisterGameTypes();
         support::RegisterTestComponents();
-        engine::HarborlightSdk::Instance().Reset();
         data = support::MakeTempDir("tg-gamemain-");
-        engine::Application::SetPersistentDataPath(data);
-        engine::HarborlightSdk::Instance().SetDataFolder(data);
+        world.Services().Get<engine::DataFolder>().SetPath(data);
         HookRecorder::Journal().clear();
         world.SetContent(std::make_shared<engine::Content>(TG_TEST_DATA "/content"));
         game = &engine::Instantiate(world, "FlowGameMain").GetComponent<GameMain>()->GetObject();
@@ -40,8 +38,6 @@ protected:
     }
     void TearDown() override
     {
-        engine::HarborlightSdk::Instance().Reset();
-        engine::HarborlightSdk::Instance().SetDataFolder({});
         std::filesystem::remove_all(data);
     }
 

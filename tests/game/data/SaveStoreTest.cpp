@@ -15,21 +15,19 @@ namespace {
 
 class SaveStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { SaveTest::UseTestCipher(); }
-
     [[nodiscard]] std::filesystem::path PlayerFile() const { return m_Folder / "PlayerSaveData.json"; }
     [[nodiscard]] std::string FileText(const std::string& name) const { return SaveTest::ReadBytes(m_Folder / name); }
 
     template <class T>
     [[nodiscard]] T ReadBack() const
     {
-        return SaveStore(m_Folder.Path()).Get<T>();
+        return SaveStore(m_Folder.Path(), SaveTest::TestSettings()).Get<T>();
     }
 
     template <class T>
     void ExpectRoundTrip(const T& record)
     {
-        SaveStore(m_Folder.Path()).Store(&record);
+        SaveStore(m_Folder.Path(), SaveTest::TestSettings()).Store(&record);
         EXPECT_EQ(ReadBack<T>(), record);
     }
 
@@ -66,19 +64,19 @@ TEST_F(SaveStoreTest, EveryRecordRoundTripsThroughItsFile)
 
 TEST_F(SaveStoreTest, TheFileIsOneBase64LineOfTheIndentedJson)
 {
-    SaveStore store(m_Folder.Path());
+    SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
     GunBuildSaveData& guns = store.Get<GunBuildSaveData>();
     guns.GetGunSaveData(1).SetAttachmentLevel(0, 2);
     store.Store(&guns);
     const std::string text = FileText("GunBuildSaveData.json");
     EXPECT_EQ(text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
               std::string::npos);
-    EXPECT_EQ(SimpleAESEncryption::AESDecryption(text), SaveJson::Dump(guns.ToJson()));
+    EXPECT_EQ(SimpleAESEncryption::AESDecryption(text, SaveTest::TestSettings()), SaveJson::Dump(guns.ToJson()));
 }
 
 TEST_F(SaveStoreTest, WritingTheSameRecordTwiceGivesTheSameBytes)
 {
-    SaveStore store(m_Folder.Path());
+    SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
     SupplySaveData& supply = store.Get<SupplySaveData>();
     supply.SetGridAttachmentItemData(0, AttachmentSaveData{1});
     store.Store(&supply);
@@ -91,7 +89,7 @@ TEST_F(SaveStoreTest, WritingTheSameRecordTwiceGivesTheSameBytes)
 TEST_F(SaveStoreTest, AFileWithoutAMemberLoadsItsDefault)
 {
     SaveTest::WriteBytes(m_Folder / "GunBuildSaveData.json",
-                         SimpleAESEncryption::AESEncryption("{\n  \"CurrentGunId\": 3,\n  \"NextGunId\": 4\n}"));
+                         SimpleAESEncryption::AESEncryption("{\n  \"CurrentGunId\": 3,\n  \"NextGunId\": 4\n}", SaveTest::TestSettings()));
     const auto guns = ReadBack<GunBuildSaveData>();
     EXPECT_EQ(guns.CurrentGunId, 3);
     EXPECT_EQ(guns.NextGunId, 4);
@@ -109,7 +107,7 @@ TEST_F(SaveStoreTest, AByteOrderMarkBeforeTheTextIsHonoured)
 
 TEST_F(SaveStoreTest, EveryRequestGetsTheSameRecord)
 {
-    SaveStore store(m_Folder.Path());
+    SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
     GunBuildSaveData& first = store.Get<GunBuildSaveData>();
     first.CurrentGunId = 6;
     EXPECT_EQ(&store.Get<GunBuildSaveData>(), &first);
@@ -119,7 +117,7 @@ TEST_F(SaveStoreTest, EveryRequestGetsTheSameRecord)
 
 TEST_F(SaveStoreTest, StoringAnotherObjectUpdatesTheSharedRecord)
 {
-    SaveStore store(m_Folder.Path());
+    SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
     PlayerSaveData& shared = store.Get<PlayerSaveData>();
     const PlayerSaveData other{50, 2, 2, 1, 3, false};
     store.Store(&other);
@@ -129,7 +127,7 @@ TEST_F(SaveStoreTest, StoringAnotherObjectUpdatesTheSharedRecord)
 
 TEST_F(SaveStoreTest, StoringNothingIsIgnoredWithAWarning)
 {
-    SaveStore store(m_Folder.Path());
+    SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
     store.Get<PlayerSaveData>().Money = 9;
     engine::LogCapture log;
     store.Store<PlayerSaveData>(nullptr);
@@ -169,7 +167,7 @@ TEST_P(SaveStoreRecoveryTest, FallsBackToTheFirstLaunchValuesAndKeepsTheFile)
 {
     PlaceDamagedFile();
     engine::LogCapture log;
-    SaveStore store(m_Folder.Path());
+    SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
     EXPECT_EQ(store.Get<PlayerSaveData>(), PlayerSaveData{});
     EXPECT_TRUE(log.Contains("Save file '" + PlayerFile().string() + "' is damaged")) << log.Lines().front();
     EXPECT_EQ(FileText("PlayerSaveData.json.damaged-1"), DamagedBytes());
@@ -195,7 +193,7 @@ TEST_P(SaveStoreRecoveryTest, ASaveBeforeAnyLoadMovesTheDamagedFileAside)
     PlaceDamagedFile();
     std::filesystem::copy_file(PlayerFile(), m_Folder / "PlayerSaveData.json.damaged-1");  // an earlier one
     const PlayerSaveData record{5, 1, 1, 1, 1, false};
-    SaveStore(m_Folder.Path()).Store(&record);
+    SaveStore(m_Folder.Path(), SaveTest::TestSettings()).Store(&record);
     EXPECT_EQ(FileText("PlayerSaveData.json.damaged-2"), DamagedBytes());
     EXPECT_EQ(ReadBack<PlayerSaveData>(), record);
     EXPECT_FALSE(std::filesystem::exists(m_Folder / "PlayerSaveData.json.bak"));  // damage is no backup
@@ -221,7 +219,7 @@ TEST_F(SaveStoreTest, AnEmptyFileNeverReplacesAGoodBackup)
 {
     SaveTest::WriteBytes(PlayerFile(), "");
     std::filesystem::copy_file(SaveTest::DataFile("PlayerSaveData.good.json"), m_Folder / "PlayerSaveData.json.bak");
-    SaveStore store(m_Folder.Path());
+    SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
     EXPECT_EQ(store.Get<PlayerSaveData>().Money, 1234);
     store.Store(&store.Get<PlayerSaveData>());
     EXPECT_EQ(FileText("PlayerSaveData.json.bak"), SaveTest::ReadBytes(SaveTest::DataFile("PlayerSaveData.good.json")));
@@ -229,7 +227,7 @@ TEST_F(SaveStoreTest, AnEmptyFileNeverReplacesAGoodBackup)
 
 TEST_F(SaveStoreTest, EachSaveKeepsThePreviousFileAsBackup)
 {
-    SaveStore store(m_Folder.Path());
+    SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
     PlayerSaveData& player = store.Get<PlayerSaveData>();
     player.Money = 1;
     store.Store(&player);
@@ -245,7 +243,7 @@ TEST_F(SaveStoreTest, EachSaveKeepsThePreviousFileAsBackup)
 
 TEST_F(SaveStoreTest, AFailedWriteKeepsTheOldFileAndTheRecordForTheNextSave)
 {
-    SaveStore store(m_Folder.Path());
+    SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
     PlayerSaveData& player = store.Get<PlayerSaveData>();
     player.Money = 10;
     store.Store(&player);
@@ -268,8 +266,8 @@ TEST_F(SaveStoreTest, AFailedWriteKeepsTheOldFileAndTheRecordForTheNextSave)
 TEST_F(SaveStoreTest, AMissingFolderIsCreatedOnTheFirstSave)
 {
     const PlayerSaveData record{3, 1, 1, 1, 1, false};
-    SaveStore(m_Folder / "sub" / "deeper").Store(&record);
-    EXPECT_EQ(SaveStore(m_Folder / "sub" / "deeper").Get<PlayerSaveData>(), record);
+    SaveStore(m_Folder / "sub" / "deeper", SaveTest::TestSettings()).Store(&record);
+    EXPECT_EQ(SaveStore(m_Folder / "sub" / "deeper", SaveTest::TestSettings()).Get<PlayerSaveData>(), record);
 }
 
 TEST_F(SaveStoreTest, AKillWhileSavingAlwaysLeavesTheLastGoodSave)
@@ -280,7 +278,7 @@ TEST_F(SaveStoreTest, AKillWhileSavingAlwaysLeavesTheLastGoodSave)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            SaveStore store(m_Folder.Path());
+            SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
             PlayerSaveData& player = store.Get<PlayerSaveData>();
             for (;;) {
                 player.Money += 1;
