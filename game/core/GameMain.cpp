@@ -209,7 +209,14 @@ void GameMain::UnlockWeapon(int gunId)
     if (PlayerController* runner = Required(PlayerController::Instance(), "PlayerController")) {
         runner->StopAll();
     }
-    spdlog::info("GameMain: gun {} unlocked at the prize", gunId);
+    // The gun is unlocked by the unlock screen when its claim button is pressed; the game has
+    // no such screen yet, so nothing is unlocked or shown here.
+    if (gunId <= 0) {
+        spdlog::warn("GameMain: prize reached with gun id {}, which names no gun; the runner stops and nothing is shown",
+                     gunId);
+        return;
+    }
+    spdlog::info("GameMain: prize reached for gun {}; the runner stops and waits for the unlock screen", gunId);
 }
 
 void GameMain::GameOver()

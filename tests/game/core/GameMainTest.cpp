@@ -120,6 +120,26 @@ TEST_F(GameMainTest, EventsActOnlyInTheStateTheirTransitionLeaves)
     EXPECT_EQ(Main().CurrentState(), States::GunBuild);
 }
 
+TEST_F(GameMainTest, ThePrizeLogsOnlyWhatHappenedAndUnlocksNothingYet)
+{
+    Send<Tallowgate::StartRunEvent>();
+    const struct {
+        int GunId;
+        const char* Logged;
+    } cases[] = {
+        {7, "prize reached for gun 7; the runner stops and waits for the unlock screen"},
+        {0, "prize reached with gun id 0, which names no gun"},
+        {-2, "prize reached with gun id -2, which names no gun"},
+    };
+    for (const auto& c : cases) {
+        log.Clear();
+        Send<Tallowgate::GameOverUnlockEvent>({c.GunId});
+        EXPECT_EQ(log.Count(c.Logged), 1) << "gun " << c.GunId;
+        EXPECT_FALSE(log.Contains("unlocked")) << "gun " << c.GunId << ": nothing is unlocked here";
+        EXPECT_EQ(Main().CurrentState(), States::SetUpRunner) << "the state waits for the game over";
+    }
+}
+
 TEST_F(GameMainTest, EachRunReportsTheSameLevelStartedAndCompleted)
 {
     Send<Tallowgate::StartRunEvent>();
