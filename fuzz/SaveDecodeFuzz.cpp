@@ -18,7 +18,7 @@ const SaveSettings& Settings()
 {
     static const SaveSettings settings = [] {
         SaveSettings loaded = SaveSettings::LoadFromFile(std::string(TG_SOURCE_ASSETS) + "/config/Settings.json");
-        SimpleAESEncryption::Configure(loaded);
+        SimpleAESEncryption::RequireUsable(loaded);
         spdlog::set_level(spdlog::level::off);
         return loaded;
     }();
@@ -43,7 +43,7 @@ template <class T>
 void DecodeFileText(std::string_view text)
 {
     try {
-        (void)SaveStore::DecodeRecord<T>(text);
+        (void)SaveStore::DecodeRecord<T>(text, Settings());
     } catch (const std::exception&) {
     }
 }
@@ -58,8 +58,8 @@ void DecodeAll(std::string_view text)
 
 void RoundTripCipher(std::string_view plain)
 {
-    const std::string cipher = SimpleAESEncryption::AESEncryption(plain);
-    const std::string back = SimpleAESEncryption::AESDecryption(cipher);
+    const std::string cipher = SimpleAESEncryption::AESEncryption(plain, Settings());
+    const std::string back = SimpleAESEncryption::AESDecryption(cipher, Settings());
     if (back.size() != plain.size()) {
         __builtin_trap();
     }

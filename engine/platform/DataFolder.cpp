@@ -10,7 +10,7 @@ constexpr const char* k_Organisation = "Tallowgate";
 constexpr const char* k_Application = "Tallowgate";
 }  // namespace
 
-std::optional<std::filesystem::path> ResolveDataFolder(const std::filesystem::path& override)
+std::optional<std::filesystem::path> DataFolder::Resolve(const std::filesystem::path& override)
 {
     std::filesystem::path folder = override;
     if (folder.empty()) {

@@ -1,15 +1,11 @@
 #include "engine/platform/Haptics.h"
 
+#include "engine/scene/World.h"
+
 #include <SDL.h>  // Required for: SDL_Haptic* rumble functions
 #include <spdlog/spdlog.h>
 
 namespace engine {
-
-Haptics& Haptics::Instance()
-{
-    static Haptics haptics;
-    return haptics;
-}
 
 Haptics::~Haptics()
 {
@@ -38,13 +34,19 @@ void Haptics::Initialize()
     spdlog::info("Haptics: {}", m_Device ? "device ready" : "device without rumble");
 }
 
-bool Haptics::Pulse(std::uint64_t frame, float seconds, float strength)
+bool Haptics::Pulse(float seconds, float strength)
 {
-    if (!m_Device || frame == m_LastPulseFrame) {
+    const std::uint64_t frame = m_World.FrameCount();
+    if (m_PulsedOnce && frame == m_LastPulseFrame) {
         return false;
     }
+    m_PulsedOnce = true;
     m_LastPulseFrame = frame;
-    return SDL_HapticRumblePlay(m_Device, strength, static_cast<Uint32>(seconds * 1000.0f)) == 0;
+    ++m_PulseCount;
+    if (m_Device && SDL_HapticRumblePlay(m_Device, strength, static_cast<Uint32>(seconds * 1000.0f)) != 0) {
+        spdlog::debug("Haptics: the pulse did not play ({})", SDL_GetError());
+    }
+    return true;
 }
 
 void Haptics::Shutdown()

@@ -1,5 +1,6 @@
 // Haptic feedback through SDL's haptic devices where one exists; elsewhere (desktops without
-// a rumble device, headless runs) every call does nothing. At most one pulse per frame.
+// a rumble device, headless runs) nothing buzzes. A world owns one (world.Services()), and it
+// gives at most one pulse per frame of that world however many callers ask.
 #pragma once
 
 #include <cstdint>
@@ -8,24 +9,32 @@ struct _SDL_Haptic;
 
 namespace engine {
 
+class World;
+
 class Haptics {
 public:
-    [[nodiscard]] static Haptics& Instance();
+    explicit Haptics(const World& world) : m_World(world) {}
+    ~Haptics();
+    Haptics(const Haptics&) = delete;
+    Haptics& operator=(const Haptics&) = delete;
 
     // Opens the first haptic device if SDL's haptic subsystem can be started; safe to repeat.
     void Initialize();
     [[nodiscard]] bool HasDevice() const { return m_Device != nullptr; }
-    // A short pulse; a second call in the same frame is dropped. Returns whether it pulsed.
-    bool Pulse(std::uint64_t frame, float seconds = 0.05f, float strength = 0.5f);
+    // A short pulse; a second call in the same frame is dropped. Returns whether it counted
+    // (the device, where there is one, then buzzes).
+    bool Pulse(float seconds = 0.05f, float strength = 0.5f);
+    // How many pulses counted so far: one per frame at most, with or without a device.
+    [[nodiscard]] std::uint64_t PulseCount() const { return m_PulseCount; }
     void Shutdown();
 
 private:
-    Haptics() = default;
-    ~Haptics();
-
+    const World& m_World;
     _SDL_Haptic* m_Device = nullptr;
     bool m_Initialized = false;
-    std::uint64_t m_LastPulseFrame = ~std::uint64_t{0};
+    bool m_PulsedOnce = false;
+    std::uint64_t m_LastPulseFrame = 0;
+    std::uint64_t m_PulseCount = 0;
 };
 
 }  // namespace engine

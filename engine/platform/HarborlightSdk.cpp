@@ -1,5 +1,6 @@
 #include "engine/platform/HarborlightSdk.h"
 
+#include "engine/platform/DataFolder.h"
 #include "engine/scene/World.h"
 #include "engine/time/Task.h"
 
@@ -21,18 +22,12 @@ Task OnNextFrame(std::function<void()> action)
 }
 }  // namespace
 
-HarborlightSdk& HarborlightSdk::Instance()
-{
-    static HarborlightSdk sdk;
-    return sdk;
-}
-
 void HarborlightSdk::AddReadyListener(std::function<void()> listener)
 {
     m_ReadyListeners.push_back(std::move(listener));
 }
 
-void HarborlightSdk::Initialize(World& world)
+void HarborlightSdk::Initialize()
 {
     if (m_Pending) {
         spdlog::info("Harborlight: already initialising");
@@ -40,11 +35,8 @@ void HarborlightSdk::Initialize(World& world)
     }
     m_Pending = true;
     spdlog::info("Harborlight: initialised");
-    world.GetTasks().Start(OnNextFrame([this, generation = m_Generation] {
-        if (generation == m_Generation) {
-            FireReady();
-        }
-    }));
+    // The task belongs to the same world as this SDK, so it never outlives it.
+    m_World.GetTasks().Start(OnNextFrame([this] { FireReady(); }));
 }
 
 void HarborlightSdk::FireReady()
@@ -71,28 +63,27 @@ void HarborlightSdk::LevelCompleted(int level)
 void HarborlightSdk::Report(const char* event, int level)
 {
     spdlog::info("Harborlight: {} {}", event, level);
-    if (m_Folder.empty()) {
+    const std::filesystem::path file = ReportFile();
+    if (file.empty()) {
         return;
     }
-    m_ReportFile = m_Folder / k_ReportFileName;
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const nlohmann::ordered_json line = {
         {"event", event},
         {"level", level},
         {"unix_ms", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()},
     };
-    std::ofstream out(m_ReportFile, std::ios::app | std::ios::binary);
+    std::ofstream out(file, std::ios::app | std::ios::binary);
     out << line.dump() << '\n';
     if (!out) {
-        spdlog::warn("Harborlight: could not append to \"{}\"", m_ReportFile.string());
+        spdlog::warn("Harborlight: could not append to \"{}\"", file.string());
     }
 }
 
-void HarborlightSdk::Reset()
+std::filesystem::path HarborlightSdk::ReportFile() const
 {
-    m_ReadyListeners.clear();
-    m_Pending = false;
-    ++m_Generation;
+    const DataFolder* folder = m_World.Services().Find<DataFolder>();
+    return folder && !folder->Path().empty() ? folder->Path() / k_ReportFileName : std::filesystem::path{};
 }
 
 }  // namespace engine

@@ -1,11 +1,10 @@
 // Our stand-in for the publisher's analytics SDK: it reports ready on the frame after it was
 // initialised and appends each level report as one JSON line to "analytics.jsonl" in the
-// data folder. One per process, like the real SDK.
+// world's data folder. A world owns one (world.Services()); it goes with its world.
 #pragma once
 
 #include <filesystem>
 #include <functional>
-#include <string>
 #include <vector>
 
 namespace engine {
@@ -14,31 +13,29 @@ class World;
 
 class HarborlightSdk {
 public:
-    [[nodiscard]] static HarborlightSdk& Instance();
+    explicit HarborlightSdk(World& world) : m_World(world) {}
+    HarborlightSdk(const HarborlightSdk&) = delete;
+    HarborlightSdk& operator=(const HarborlightSdk&) = delete;
 
-    // Where analytics.jsonl is written; without a folder reports are only logged.
-    void SetDataFolder(std::filesystem::path folder) { m_Folder = std::move(folder); }
     // Called once, on the frame after Initialize.
     void AddReadyListener(std::function<void()> listener);
-    // Starts the SDK in `world`: the ready listeners run on its next frame. A second call
-    // while one is pending is ignored.
-    void Initialize(World& world);
+    // Starts the SDK: the ready listeners run on the world's next frame. A second call while
+    // one is pending is ignored.
+    void Initialize();
     void LevelStarted(int level);
     void LevelCompleted(int level);
 
-    // Forgets listeners and pending state (tests, and a world that is torn down).
-    void Reset();
-    [[nodiscard]] const std::filesystem::path& ReportFile() const { return m_ReportFile; }
+    // The file the reports go to: analytics.jsonl in the world's data folder; empty (reports
+    // only logged) while the world has no data folder.
+    [[nodiscard]] std::filesystem::path ReportFile() const;
 
 private:
     void Report(const char* event, int level);
     void FireReady();
 
-    std::filesystem::path m_Folder;
-    std::filesystem::path m_ReportFile;
+    World& m_World;
     std::vector<std::function<void()>> m_ReadyListeners;
     bool m_Pending = false;
-    unsigned m_Generation = 0;  // a Reset drops a ready call still in flight
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Sprite.h"
+#include "engine/scene/World.h"
 #include "engine/ui/SpriteLibrary.h"
 
 #include <glm/gtc/matrix_transform.hpp>  // Required for: glm::translate, glm::scale
@@ -112,7 +113,7 @@ void SpriteRenderer::Resolve()
     if (m_Sprite.empty()) {
         return;
     }
-    const std::shared_ptr<const ui::Sprite> sprite = ui::SpriteLibrary::Instance().Find(m_Sprite);
+    const std::shared_ptr<const ui::Sprite> sprite = GetWorld().Services().Get<ui::SpriteLibrary>().Find(m_Sprite);
     if (sprite && sprite->Tex) {
         m_Material = MaterialOf(sprite->Tex, sprite->Uv);
     }

@@ -18,6 +18,7 @@
 #include "engine/scene/FrameSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/ServiceRegistry.h"
 #include "engine/time/TaskRunner.h"
 #include "engine/time/Timers.h"
 
@@ -37,7 +38,8 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world most recently created and still alive (the one the game runs in).
+    // The world most recently created and still alive: only for the few places with no
+    // object at hand (a single instance found or made by type).
     [[nodiscard]] static World* Current();
 
     // Advances one frame of `dt` seconds of game time (see the order above).
@@ -85,6 +87,9 @@ public:
     void SetContent(std::shared_ptr<Content> content) { m_Content = std::move(content); }
     [[nodiscard]] Content& GetContent() const;
     [[nodiscard]] bool HasContent() const { return m_Content != nullptr; }
+    // What this world owns besides its objects: haptics, the SDK stand-in, sprites, the data
+    // folder, the save settings (world.Services().Get<Haptics>()).
+    [[nodiscard]] ServiceRegistry& Services() { return m_Services; }
 
     // --- systems ---
     template <typename T>
@@ -137,6 +142,7 @@ private:
     TaskRunner m_Tasks;
     std::shared_ptr<Content> m_Content;
     std::vector<SystemEntry> m_Systems;
+    ServiceRegistry m_Services{*this};
 };
 
 // --- template members ---

@@ -126,15 +126,6 @@ TweenSystem& TweenSystem::Of(World& world)
     return *system;
 }
 
-TweenSystem& TweenSystem::Current()
-{
-    World* world = World::Current();
-    if (!world) {
-        throw std::logic_error("TweenSystem::Current: no world is running");
-    }
-    return Of(*world);
-}
-
 // ---------------------------------------------------------------------------------------
 // The frame step
 // ---------------------------------------------------------------------------------------

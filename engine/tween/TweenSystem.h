@@ -52,8 +52,6 @@ public:
 
     // The tween system of `world` (every world has one).
     [[nodiscard]] static TweenSystem& Of(World& world);
-    // The tween system of World::Current().
-    [[nodiscard]] static TweenSystem& Current();
 
     // Frame phase Tweens: advances every tween by the world's frame delta.
     void Step(World& world) override;

@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include "engine/scene/World.h"
 #include "engine/ui/SpriteLibrary.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ std::shared_ptr<const Sprite> Image::GetSprite()
         return m_Resolved && m_ResolvedName.empty() ? m_Resolved : nullptr;
     }
     if (!m_Resolved || m_ResolvedName != m_Sprite) {
-        m_Resolved = SpriteLibrary::Instance().Find(m_Sprite);
+        m_Resolved = GetWorld().Services().Get<SpriteLibrary>().Find(m_Sprite);
         m_ResolvedName = m_Sprite;
     }
     return m_Resolved;

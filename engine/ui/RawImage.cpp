@@ -1,5 +1,6 @@
 #include "engine/ui/RawImage.h"
 
+#include "engine/scene/World.h"
 #include "engine/ui/SpriteLibrary.h"
 
 namespace engine::ui {
@@ -13,7 +14,7 @@ void RawImage::DeclareFields(FieldList<RawImage>& f)
 std::shared_ptr<Texture> RawImage::GetTexture()
 {
     if (!m_FromCode && !m_Resolved && !m_Texture.empty()) {
-        if (const auto sprite = SpriteLibrary::Instance().Find(m_Texture)) {
+        if (const auto sprite = GetWorld().Services().Get<SpriteLibrary>().Find(m_Texture)) {
             m_Resolved = sprite->Tex;
         }
     }

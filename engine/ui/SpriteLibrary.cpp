@@ -82,12 +82,6 @@ Image GradientDown()
 
 }  // namespace
 
-SpriteLibrary& SpriteLibrary::Instance()
-{
-    static SpriteLibrary library;
-    return library;
-}
-
 std::shared_ptr<const Sprite> SpriteLibrary::Find(std::string_view name)
 {
     if (const auto it = m_Sprites.find(name); it != m_Sprites.end()) {

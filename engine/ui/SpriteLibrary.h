@@ -23,9 +23,10 @@ struct Image;
 
 namespace engine::ui {
 
+// A world owns one (world.Services().Get<SpriteLibrary>()): its images, raw images and
+// sprite renderers look their sprites up there.
 class SpriteLibrary {
 public:
-    [[nodiscard]] static SpriteLibrary& Instance();
 
     // The sprite of that name, or nullptr (and one warning per name) when there is none.
     [[nodiscard]] std::shared_ptr<const Sprite> Find(std::string_view name);
@@ -37,7 +38,6 @@ public:
     int AddFolder(const std::filesystem::path& folder);
 
 private:
-    SpriteLibrary() = default;
     std::shared_ptr<const Sprite> Generate(std::string_view name);
 
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> m_Sprites;

@@ -33,14 +33,15 @@ GameMain::GameMain() : m_StateMachine("GameMain", {"Init", "Loading", "GunBuild"
 void GameMain::AwakeInstance()
 {
     GetWorld().SetTargetFrameRate(k_TargetFrameRate);
-    engine::Haptics::Instance().Initialize();
-    auto& sdk = engine::HarborlightSdk::Instance();
+    engine::ServiceRegistry& services = GetWorld().Services();
+    services.Get<engine::Haptics>().Initialize();
+    auto& sdk = services.Get<engine::HarborlightSdk>();
     sdk.AddReadyListener([self = engine::Ref<GameMain>(this)] {
         if (GameMain* game = self.Get()) {
             game->OnHarborlightReady();
         }
     });
-    sdk.Initialize(GetWorld());
+    sdk.Initialize();
 }
 
 void GameMain::OnEnable()
@@ -173,7 +174,7 @@ void GameMain::LoadRunnerLevel()
         panel->Hide();
     }
     Inventory::Instance().AddTmpMoney(0);
-    engine::HarborlightSdk::Instance().LevelStarted(CurrentGameLevel());
+    GetWorld().Services().Get<engine::HarborlightSdk>().LevelStarted(CurrentGameLevel());
 }
 
 template <typename T>
@@ -208,13 +209,20 @@ void GameMain::UnlockWeapon(int gunId)
     if (PlayerController* runner = Required(PlayerController::Instance(), "PlayerController")) {
         runner->StopAll();
     }
-    spdlog::info("GameMain: gun {} unlocked at the prize", gunId);
+    // The gun is unlocked by the unlock screen when its claim button is pressed; the game has
+    // no such screen yet, so nothing is unlocked or shown here.
+    if (gunId <= 0) {
+        spdlog::warn("GameMain: prize reached with gun id {}, which names no gun; the runner stops and nothing is shown",
+                     gunId);
+        return;
+    }
+    spdlog::info("GameMain: prize reached for gun {}; the runner stops and waits for the unlock screen", gunId);
 }
 
 void GameMain::GameOver()
 {
     // The level before the advance: the same number that was reported as started.
-    engine::HarborlightSdk::Instance().LevelCompleted(CurrentGameLevel());
+    GetWorld().Services().Get<engine::HarborlightSdk>().LevelCompleted(CurrentGameLevel());
     m_StateMachine.ChangeState(States::GameOver);
     if (PlayerController* runner = Required(PlayerController::Instance(), "PlayerController")) {
         runner->StopAll();

@@ -56,6 +56,8 @@ public:
     void UnloadGunBuild();
     void LoadRunnerLevel();
     void UnloadRunnerLevel();
+    // The prize zone was reached with gun `gunId` next: clears the special level and stops
+    // the runner; the unlock screen (when the game has one) shows a gun of id above 0.
     void UnlockWeapon(int gunId);
     void GameOver();
 

@@ -1,8 +1,6 @@
 #include "game/core/GameSession.h"
 
-#include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/HarborlightSdk.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "game/core/GameTypes.h"
@@ -20,10 +18,7 @@ GameSession::GameSession(SessionOptions options) : m_Options(std::move(options))
     }
 }
 
-GameSession::~GameSession()
-{
-    engine::HarborlightSdk::Instance().Reset();
-}
+GameSession::~GameSession() = default;
 
 fs::path GameSession::DefaultAssetsFolder()
 {
@@ -37,12 +32,12 @@ fs::path GameSession::DefaultAssetsFolder()
     return ec ? fs::path("assets") : exe.parent_path() / "assets";
 }
 
-void GameSession::LoadSprites(const engine::Content& content)
+void GameSession::LoadSprites(const engine::Content& content, engine::ui::SpriteLibrary& sprites)
 {
     std::error_code ec;
     const fs::path folder = content.Resolve("sprites");
     if (fs::is_directory(folder, ec)) {
-        const int count = engine::ui::SpriteLibrary::Instance().AddFolder(folder);
+        const int count = sprites.AddFolder(folder);
         spdlog::info("Sprites: {} loaded from {}", count, folder.string());
     }
 }
@@ -52,20 +47,17 @@ bool GameSession::Boot()
     RegisterGameTypes();
     m_World.GetRandom().Seed(m_Options.seed);
 
-    const auto data = engine::ResolveDataFolder(m_Options.dataDir);
+    const auto data = engine::DataFolder::Resolve(m_Options.dataDir);
     if (!data) {
         return false;
     }
-    m_DataFolder = *data;
-    engine::Application::SetPersistentDataPath(m_DataFolder);
-    engine::HarborlightSdk::Instance().Reset();
-    engine::HarborlightSdk::Instance().SetDataFolder(m_DataFolder);
-    spdlog::info("Data folder: {}", m_DataFolder.string());
+    m_World.Services().Get<engine::DataFolder>().SetPath(*data);
+    spdlog::info("Data folder: {}", data->string());
 
     try {
         auto content = std::make_shared<engine::Content>(m_Options.assets);
         m_World.SetContent(content);
-        LoadSprites(*content);
+        LoadSprites(*content, m_World.Services().Get<engine::ui::SpriteLibrary>());
         engine::LoadSceneFile(m_World, *content, m_Options.firstScene, m_World.ActiveScene());
     } catch (const engine::ContentError& e) {
         spdlog::error("Content \"{}\": {}", m_Options.assets.string(), e.what());

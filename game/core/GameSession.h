@@ -11,6 +11,10 @@
 #include <memory>
 #include <string>
 
+namespace engine::ui {
+class SpriteLibrary;
+}
+
 namespace Tallowgate {
 
 struct SessionOptions {
@@ -33,7 +37,6 @@ public:
     void Frame(float dt) { m_World.Tick(dt); }
 
     [[nodiscard]] engine::World& World() { return m_World; }
-    [[nodiscard]] const std::filesystem::path& DataFolder() const { return m_DataFolder; }
     [[nodiscard]] const std::filesystem::path& AssetsFolder() const { return m_Options.assets; }
 
     // The shipped content folder: the source tree's assets/ when it exists, else assets/
@@ -42,11 +45,10 @@ public:
 
 private:
     // Every PNG under sprites/ becomes a sprite named by its path ("icons/Pistol").
-    static void LoadSprites(const engine::Content& content);
+    static void LoadSprites(const engine::Content& content, engine::ui::SpriteLibrary& sprites);
 
     SessionOptions m_Options;
     engine::World m_World;
-    std::filesystem::path m_DataFolder;
 };
 
 }  // namespace Tallowgate

@@ -16,7 +16,7 @@ namespace Tallowgate {
 using engine::Ref;
 using engine::SceneObject;
 
-Ref<PoolManager> PoolManager::s_Instance;
+engine::InstanceSlot<PoolManager> PoolManager::s_Instance{engine::InstancePolicy::KeepFirst};
 
 PoolManager* PoolManager::Instance()
 {
@@ -32,12 +32,9 @@ void PoolManager::DeclareFields(engine::FieldList<PoolManager>& f)
 
 void PoolManager::Awake()
 {
-    if (PoolManager* other = s_Instance.GetLive(); other != nullptr && other != this) {
-        spdlog::warn("PoolManager: another pool manager is live; '{}' removes itself", GetObject().Name());
-        GetWorld().Destroy(GetObject());
+    if (!s_Instance.Claim(*this)) {
         return;
     }
-    s_Instance = this;
     // Copied first: warming a group must not see the list change under it.
     const std::vector<EntityGroup> groups = m_EntityGroups;
     for (const EntityGroup& group : groups) {
@@ -55,9 +52,7 @@ void PoolManager::Update()
 
 void PoolManager::OnDestroy()
 {
-    if (s_Instance.Get() == this) {
-        s_Instance.Reset();
-    }
+    s_Instance.Release(*this);
 }
 
 // ---- Pools ------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "engine/core/ObjectPool.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldList.h"
+#include "engine/scene/InstanceSlot.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Task.h"
@@ -120,7 +121,7 @@ private:
     engine::SceneObject& Take(std::string_view entityName);
     engine::Task ReleaseLater(engine::Ref<engine::SceneObject> clone, std::uint64_t handOut, float delay);
 
-    static engine::Ref<PoolManager> s_Instance;
+    static engine::InstanceSlot<PoolManager> s_Instance;
 
     std::vector<EntityGroup> m_EntityGroups;
     // Pools in creation order (a handful; the status lines follow this order). Which pool

@@ -10,9 +10,9 @@ const engine::Template* CratesConfig::GetTemplate(std::string_view name) const
     return TemplateLookup::FindByName(m_Templates, name);
 }
 
-std::shared_ptr<const engine::ui::Sprite> CratesConfig::GetCrateSprite(std::string_view name) const
+std::shared_ptr<const engine::ui::Sprite> CratesConfig::GetCrateSprite(engine::ui::SpriteLibrary& library, std::string_view name) const
 {
-    return SpriteLookup::FindByName(m_CrateSprites, name);
+    return SpriteLookup::FindByName(library, m_CrateSprites, name);
 }
 
 }  // namespace Tallowgate

@@ -4,6 +4,7 @@
 
 #include "engine/scene/FieldList.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteLibrary.h"
 
 #include <memory>
 #include <string>
@@ -25,7 +26,8 @@ public:
     // The first crate template named exactly `name` (case and spaces count), or null.
     [[nodiscard]] const engine::Template* GetTemplate(std::string_view name) const;
     // The crate sprite named exactly `name`, or null.
-    [[nodiscard]] std::shared_ptr<const engine::ui::Sprite> GetCrateSprite(std::string_view name) const;
+    [[nodiscard]] std::shared_ptr<const engine::ui::Sprite> GetCrateSprite(engine::ui::SpriteLibrary& library,
+                                                                         std::string_view name) const;
     // The sprite paths of the crates, as listed.
     [[nodiscard]] const std::vector<std::string>& CrateSprites() const { return m_CrateSprites; }
     // The number of crate templates.

@@ -17,14 +17,9 @@ constexpr std::string_view k_PreviewSuffix = "_Preview";
 
 void DataManager::Awake()
 {
-    // One whose destruction is already asked for no longer counts as the instance.
-    DataManager* existing = s_Instance.GetLive();
-    if (existing != nullptr && existing != this) {
-        GetWorld().Destroy(GetObject());
-        return;
+    if (s_Instance.Claim(*this)) {
+        Initialize();
     }
-    s_Instance = this;
-    Initialize();
 }
 
 void DataManager::Initialize()
@@ -106,13 +101,13 @@ engine::SceneObject* DataManager::InstantiateGunPreview(int id)
 std::shared_ptr<const engine::ui::Sprite> DataManager::GetGunSprite(int id) const
 {
     const std::optional<GunData> gun = FindGunData(id);
-    return gun && m_GunsConfig ? m_GunsConfig->GetIconSprite(gun->Name) : nullptr;
+    return gun && m_GunsConfig ? m_GunsConfig->GetIconSprite(GetWorld().Services().Get<engine::ui::SpriteLibrary>(), gun->Name) : nullptr;
 }
 
 std::shared_ptr<const engine::ui::Sprite> DataManager::GetCrateSprite(int level) const
 {
     const std::optional<CrateData> crate = FindCrateData(level);
-    return crate && m_CratesConfig ? m_CratesConfig->GetCrateSprite(crate->Name) : nullptr;
+    return crate && m_CratesConfig ? m_CratesConfig->GetCrateSprite(GetWorld().Services().Get<engine::ui::SpriteLibrary>(), crate->Name) : nullptr;
 }
 
 std::optional<CrateData> DataManager::FindCrateData(int level) const

@@ -10,6 +10,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldList.h"
+#include "engine/scene/InstanceSlot.h"
 #include "engine/scene/Ref.h"
 
 #include <optional>
@@ -81,7 +82,7 @@ public:
 private:
     void Load(GameDataTables::Table table);
 
-    inline static engine::Ref<DataManager> s_Instance;
+    inline static engine::InstanceSlot<DataManager> s_Instance{engine::InstancePolicy::KeepFirst};
 
     engine::AssetRef<GunsConfig> m_GunsConfig;
     engine::AssetRef<CratesConfig> m_CratesConfig;

@@ -15,9 +15,9 @@ const engine::Template* GunsConfig::GetGunPreviewTemplate(std::string_view name)
     return TemplateLookup::FindByName(m_GunPreviewTemplates, name);
 }
 
-std::shared_ptr<const engine::ui::Sprite> GunsConfig::GetIconSprite(std::string_view name) const
+std::shared_ptr<const engine::ui::Sprite> GunsConfig::GetIconSprite(engine::ui::SpriteLibrary& library, std::string_view name) const
 {
-    return SpriteLookup::FindByName(m_IconSprites, name);
+    return SpriteLookup::FindByName(library, m_IconSprites, name);
 }
 
 }  // namespace Tallowgate

@@ -4,6 +4,7 @@
 
 #include "engine/scene/FieldList.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteLibrary.h"
 
 #include <memory>
 #include <string>
@@ -29,7 +30,8 @@ public:
     // The first preview template named exactly `name`, or null.
     [[nodiscard]] const engine::Template* GetGunPreviewTemplate(std::string_view name) const;
     // The icon sprite named exactly `name`, or null.
-    [[nodiscard]] std::shared_ptr<const engine::ui::Sprite> GetIconSprite(std::string_view name) const;
+    [[nodiscard]] std::shared_ptr<const engine::ui::Sprite> GetIconSprite(engine::ui::SpriteLibrary& library,
+                                                                       std::string_view name) const;
     // The sprite paths of the icons, as listed.
     [[nodiscard]] const std::vector<std::string>& IconSprites() const { return m_IconSprites; }
     // The number of gun templates.

@@ -1,18 +1,16 @@
 // Registration of the single save store and its cipher settings.
 #include "game/data/SaveManager.h"
 
-#include "engine/platform/Application.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/World.h"
 #include "game/data/DataManager.h"
 
 namespace Tallowgate {
 
-engine::Ref<SaveManager> SaveManager::s_Instance;
+engine::InstanceSlot<SaveManager> SaveManager::s_Instance{engine::InstancePolicy::NewestWins};
 
-SaveManager::SaveManager() : SaveManager(engine::Application::PersistentDataPath()) {}
-
-SaveManager::SaveManager(std::filesystem::path dataFolder) : m_SaveDatas(std::move(dataFolder)) {}
+SaveManager::SaveManager(std::filesystem::path dataFolder) : m_SaveDatas(std::move(dataFolder), {}) {}
 
 SaveManager* SaveManager::Instance()
 {
@@ -21,13 +19,14 @@ SaveManager* SaveManager::Instance()
 
 void SaveManager::Awake()
 {
-    s_Instance = this;
+    (void)s_Instance.Claim(*this);
     if (DataFolder().empty()) {
-        spdlog::warn("SaveManager: the application has no data folder; save files go to the working folder");
+        m_SaveDatas = SaveStore(GetWorld().Services().Get<engine::DataFolder>().Path(), {});
     }
-    if (!SimpleAESEncryption::IsConfigured()) {
-        ConfigureCipherFromContent();
+    if (DataFolder().empty()) {
+        spdlog::warn("SaveManager: the world has no data folder; save files go to the working folder");
     }
+    m_SaveDatas.UseSettings(WorldSettings());
 }
 
 void SaveManager::OnEnable()
@@ -63,18 +62,25 @@ void SaveManager::CheckGunIds(GunBuildSaveData& record)
     }
 }
 
-void SaveManager::ConfigureCipherFromContent()
+const SaveSettings& SaveManager::WorldSettings()
 {
+    SaveSettings& settings = GetWorld().Services().Get<SaveSettings>();
+    if (!settings.SaveKey.empty()) {
+        return settings;
+    }
     if (!GetWorld().HasContent()) {
         spdlog::error("SaveManager: no content folder, so no save key and IV; saves are neither read nor written");
-        return;
+        return settings;
     }
-    const std::filesystem::path settings = GetWorld().GetContent().Resolve(k_SettingsFile);
+    const std::filesystem::path file = GetWorld().GetContent().Resolve(k_SettingsFile);
     try {
-        SimpleAESEncryption::Configure(SaveSettings::LoadFromFile(settings));
+        SaveSettings loaded = SaveSettings::LoadFromFile(file);
+        SimpleAESEncryption::RequireUsable(loaded);
+        settings = std::move(loaded);
     } catch (const SaveFormatError& error) {
         spdlog::error("SaveManager: {}; saves are neither read nor written", error.what());
     }
+    return settings;
 }
 
 }  // namespace Tallowgate

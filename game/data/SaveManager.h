@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/InstanceSlot.h"
 #include "engine/scene/Ref.h"
 #include "game/core/EventManager.h"
 #include "game/core/Events.h"
@@ -24,16 +25,16 @@ public:
     // The path of the settings file below the content folder, holding "SaveKey" and "SaveIV".
     static constexpr std::string_view k_SettingsFile = "config/Settings.json";
 
-    // A store over the application's persistent data folder.
-    SaveManager();
+    // A store over its world's data folder.
+    SaveManager() = default;
     // A store over `dataFolder` (tools and tests).
     explicit SaveManager(std::filesystem::path dataFolder);
 
     // The registered store, or null when none is alive.
     [[nodiscard]] static SaveManager* Instance();
 
-    // Registers this store (a later store simply replaces an earlier one) and, when the
-    // cipher has no key yet, reads it from the content's settings file.
+    // Registers this store (a later store simply replaces an earlier one) and takes the key
+    // and IV of its world, reading them from the content's settings file when the world has none.
     void Awake() override;
     // Listens for merged crates while enabled.
     void OnEnable() override;
@@ -84,12 +85,13 @@ public:
     [[nodiscard]] const std::filesystem::path& DataFolder() const { return m_SaveDatas.Folder(); }
 
 private:
-    void ConfigureCipherFromContent();
     void CheckGunIds(GunBuildSaveData& record);
+    // The world's save settings, loaded from the content on first use.
+    [[nodiscard]] const SaveSettings& WorldSettings();
 
-    static engine::Ref<SaveManager> s_Instance;
+    static engine::InstanceSlot<SaveManager> s_Instance;
 
-    SaveStore m_SaveDatas;
+    SaveStore m_SaveDatas{{}, {}};  // its folder and key are the world's, set once awake
     bool m_GunIdsChecked = false;
 };
 

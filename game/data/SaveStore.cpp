@@ -31,16 +31,14 @@ std::filesystem::path BackupOf(const std::filesystem::path& path)
 
 }  // namespace
 
-SaveStore::SaveStore(std::filesystem::path folder) : m_Folder(std::move(folder)) {}
+SaveStore::SaveStore(std::filesystem::path folder, SaveSettings settings)
+    : m_Folder(std::move(folder)), m_Settings(std::move(settings))
+{
+}
 
 std::filesystem::path SaveStore::PathOf(std::string_view saveName) const
 {
     return m_Folder / (std::string(saveName) + std::string(k_FileExtension));
-}
-
-std::string SaveStore::DecodeText(std::string_view fileText)
-{
-    return SimpleAESEncryption::AESDecryption(WithoutByteOrderMark(fileText));
 }
 
 std::string SaveStore::DecodeText(std::string_view fileText, const SaveSettings& settings)

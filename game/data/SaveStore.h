@@ -31,8 +31,13 @@ public:
     static constexpr std::string_view k_BackupSuffix = ".bak";
     static constexpr std::string_view k_DamagedSuffix = ".damaged";
 
-    // A store over `folder` (created on the first write when missing).
-    explicit SaveStore(std::filesystem::path folder);
+    // A store over `folder` (created on the first write when missing) whose files use the
+    // key and IV of `settings`; without them no file is read or written.
+    SaveStore(std::filesystem::path folder, SaveSettings settings);
+
+    // The key and IV for the records not yet loaded; a record read without them stays unsaved.
+    void UseSettings(SaveSettings settings) { m_Settings = std::move(settings); }
+    [[nodiscard]] bool HasSettings() const { return !m_Settings.SaveKey.empty(); }
 
     // The cached record of type T, loaded (or recovered, or defaulted) on first use. The
     // reference stays valid for the life of the store.
@@ -77,24 +82,24 @@ public:
     // The folder the files live in.
     [[nodiscard]] const std::filesystem::path& Folder() const { return m_Folder; }
 
-    // The file text of a record: its JSON, enciphered, as Base64.
+    // The file text of a record: its JSON, enciphered with `settings`, as Base64.
     template <class T>
-    [[nodiscard]] static std::string EncodeRecord(const T& record)
+    [[nodiscard]] static std::string EncodeRecord(const T& record, const SaveSettings& settings)
     {
-        return SimpleAESEncryption::AESEncryption(SaveJson::Dump(record.ToJson()));
+        return SimpleAESEncryption::AESEncryption(SaveJson::Dump(record.ToJson()), settings);
     }
 
     // The record of a file's text; throws SaveFormatError (or a JSON error) saying what failed.
     // Values read into their range add a warning to `warnings` (when given).
     template <class T>
-    [[nodiscard]] static T DecodeRecord(std::string_view fileText, SaveWarnings* warnings = nullptr)
+    [[nodiscard]] static T DecodeRecord(std::string_view fileText, const SaveSettings& settings,
+                                        SaveWarnings* warnings = nullptr)
     {
-        return T::FromJson(SaveJson::Parse(DecodeText(fileText), warnings), warnings);
+        return T::FromJson(SaveJson::Parse(DecodeText(fileText, settings), warnings), warnings);
     }
 
     // The JSON text of a file's text (byte-order mark dropped, Base64 decoded, deciphered)
-    // with the configured key and IV, or with those of `settings`.
-    [[nodiscard]] static std::string DecodeText(std::string_view fileText);
+    // with the key and IV of `settings`.
     [[nodiscard]] static std::string DecodeText(std::string_view fileText, const SaveSettings& settings);
 
 private:
@@ -119,7 +124,7 @@ private:
     {
         RemoveLeftovers(T::k_SaveName);
         slot.Record = std::make_unique<T>();
-        if (!SimpleAESEncryption::IsConfigured()) {
+        if (!HasSettings()) {
             // Without the key every file would look damaged; leave them all alone instead.
             spdlog::error("Save file '{}' not read: the save cipher has no key and IV; starting from the "
                           "first-launch values", PathOf(T::k_SaveName).string());
@@ -130,7 +135,9 @@ private:
         std::string backupText;
         const LoadSource source = Load(
             T::k_SaveName,
-            [&record](std::string_view text, SaveWarnings& warnings) { record = DecodeRecord<T>(text, &warnings); },
+            [this, &record](std::string_view text, SaveWarnings& warnings) {
+                record = DecodeRecord<T>(text, m_Settings, &warnings);
+            },
             backupText);
         slot.MainFileGood = source == LoadSource::MainFile;
         if (source == LoadSource::Backup) {
@@ -143,14 +150,15 @@ private:
     {
         std::string fileText;
         try {
-            fileText = EncodeRecord(record);
+            fileText = EncodeRecord(record, m_Settings);
         } catch (const std::exception& error) {
             spdlog::error("Save file '{}' not written: {}; the progress stays in memory", PathOf(saveName).string(),
                           error.what());
             return false;
         }
-        return WriteFile(saveName, fileText, mainFileGood,
-                         [](std::string_view text, SaveWarnings& warnings) { (void)DecodeRecord<T>(text, &warnings); });
+        return WriteFile(saveName, fileText, mainFileGood, [this](std::string_view text, SaveWarnings& warnings) {
+            (void)DecodeRecord<T>(text, m_Settings, &warnings);
+        });
     }
 
     [[nodiscard]] LoadSource Load(std::string_view saveName, const Decoder& decode, std::string& backupText);
@@ -164,6 +172,7 @@ private:
     bool WriteFile(std::string_view saveName, const std::string& fileText, bool& mainFileGood, const Decoder& check);
 
     std::filesystem::path m_Folder;
+    SaveSettings m_Settings;
     std::tuple<Slot<PlayerSaveData>, Slot<GunBuildSaveData>, Slot<SupplySaveData>> m_SaveDatas;
 };
 

@@ -9,8 +9,6 @@
 
 namespace Tallowgate {
 
-SaveSettings SimpleAESEncryption::s_Settings;
-
 namespace {
 
 constexpr int k_BlockSize = 16;
@@ -74,32 +72,11 @@ std::string AsAscii(std::string_view bytes)
 
 }  // namespace
 
-void SimpleAESEncryption::Configure(const SaveSettings& settings)
+void SimpleAESEncryption::RequireUsable(const SaveSettings& settings)
 {
     if (const std::string problem = settings.Problem(); !problem.empty()) {
         throw SaveFormatError("save cipher settings rejected: " + problem);
     }
-    s_Settings = settings;
-}
-
-void SimpleAESEncryption::Clear()
-{
-    s_Settings = {};
-}
-
-bool SimpleAESEncryption::IsConfigured()
-{
-    return !s_Settings.SaveKey.empty();
-}
-
-std::string SimpleAESEncryption::AESEncryption(std::string_view inputData)
-{
-    return AESEncryption(inputData, Configured());
-}
-
-std::string SimpleAESEncryption::AESDecryption(std::string_view inputData)
-{
-    return AESDecryption(inputData, Configured());
 }
 
 std::string SimpleAESEncryption::AESEncryption(std::string_view inputData, const SaveSettings& settings)
@@ -115,14 +92,6 @@ std::string SimpleAESEncryption::AESDecryption(std::string_view inputData, const
                               " bytes, not a whole number of AES blocks");
     }
     return AsAscii(Cipher(cipherText, settings, false));
-}
-
-const SaveSettings& SimpleAESEncryption::Configured()
-{
-    if (!IsConfigured()) {
-        throw SaveFormatError("the save cipher has no key and IV (settings not loaded)");
-    }
-    return s_Settings;
 }
 
 std::string SimpleAESEncryption::EncodeBase64(std::string_view bytes)

@@ -10,12 +10,13 @@ std::string_view SpriteLookup::OwnName(std::string_view path)
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-std::shared_ptr<const engine::ui::Sprite> SpriteLookup::FindByName(const std::vector<std::string>& sprites,
+std::shared_ptr<const engine::ui::Sprite> SpriteLookup::FindByName(engine::ui::SpriteLibrary& library,
+                                                                   const std::vector<std::string>& sprites,
                                                                    std::string_view name)
 {
     for (const std::string& path : sprites) {
         if (OwnName(path) == name) {
-            return engine::ui::SpriteLibrary::Instance().Find(path);
+            return library.Find(path);
         }
     }
     return nullptr;

@@ -9,13 +9,18 @@
 #include <string_view>
 #include <vector>
 
+namespace engine::ui {
+class SpriteLibrary;
+}
+
 namespace Tallowgate {
 
 class SpriteLookup {
 public:
     // The sprite of the first entry whose own name equals `name` exactly (case and spaces
-    // count), or null when none matches or the sprite library does not have it.
-    [[nodiscard]] static std::shared_ptr<const engine::ui::Sprite> FindByName(const std::vector<std::string>& sprites,
+    // count), or null when none matches or `library` does not have it.
+    [[nodiscard]] static std::shared_ptr<const engine::ui::Sprite> FindByName(engine::ui::SpriteLibrary& library,
+                                                                             const std::vector<std::string>& sprites,
                                                                              std::string_view name);
     // "icons/Pistol" -> "Pistol".
     [[nodiscard]] static std::string_view OwnName(std::string_view path);

@@ -24,33 +24,21 @@ const CameraManager::Preset CameraManager::k_BonusView{{0.7f, 4.2f, -9.7f}, {0.0
 
 void CameraManager::Awake()
 {
-    Register();
-}
-
-void CameraManager::OnEnable()
-{
-    Register();
+    (void)s_Instance.Claim(*this);
 }
 
 void CameraManager::OnDestroy()
 {
-    if (s_Instance.Get() == this) {
-        s_Instance.Reset();
-    }
+    s_Instance.Release(*this);
 }
 
-bool CameraManager::Register()
+void CameraManager::Announce(TargetSlot& slot, engine::SceneObject* target)
 {
-    if (GetObject().IsDestroyRequested()) {
-        return false;  // stepped aside already when it was created
+    if (target) {
+        (void)slot.Claim(*target);
+    } else {
+        slot.Reset();
     }
-    if (CameraManager* other = s_Instance.GetLive(); other != nullptr && other != this) {
-        spdlog::warn("CameraManager: another camera manager is live; '{}' removes itself", GetObject().Name());
-        GetWorld().Destroy(GetObject());
-        return false;
-    }
-    s_Instance = this;
-    return true;
 }
 
 // ---- Views ------------------------------------------------------------------------------
@@ -61,7 +49,7 @@ void CameraManager::FollowGunLoader()
     if (!rig) {
         return;
     }
-    SetTarget(*rig, s_GunLoaderTarget.GetLive(), "FollowGunLoader");
+    SetTarget(*rig, s_GunLoaderTarget.Get(), "FollowGunLoader");
     rig->SetLateralDamping(k_GunLoaderDamping);
     // A glide towards the run or bonus view would keep writing its values over the workshop's.
     engine::TweenSystem::Of(GetWorld()).Kill(GlideKey());
@@ -90,7 +78,7 @@ void CameraManager::FollowReloadZone()
     if (!rig) {
         return;
     }
-    SetTarget(*rig, s_ReloadZoneTarget.GetLive(), "FollowReloadZone");
+    SetTarget(*rig, s_ReloadZoneTarget.Get(), "FollowReloadZone");
     rig->SetLateralDamping(k_RunDamping);
     CompleteRememberedSequence();
     m_Sequence = Glide(*rig, k_ReloadZoneView, k_ReloadZoneGlideSeconds, false, engine::TweenTarget::Of(*rig));

@@ -6,6 +6,7 @@
 #include "engine/render/FollowCamera.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldList.h"
+#include "engine/scene/InstanceSlot.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 
@@ -41,12 +42,13 @@ public:
     }
 
     // The live camera manager, or nullptr.
-    [[nodiscard]] static CameraManager* Instance() { return s_Instance.GetLive(); }
+    [[nodiscard]] static CameraManager* Instance() { return s_Instance.Get(); }
 
     // The objects the workshop and reload views look at. The gun loader and the reload zone
-    // announce their objects when they are created; a destroyed one reads as absent.
-    static void SetGunLoaderTarget(engine::SceneObject* gunLoader) { s_GunLoaderTarget = gunLoader; }
-    static void SetReloadZoneTarget(engine::SceneObject* reloadZone) { s_ReloadZoneTarget = reloadZone; }
+    // announce their objects when they are created (the latest announcement counts; null
+    // forgets it); one marked for destruction reads as absent.
+    static void SetGunLoaderTarget(engine::SceneObject* gunLoader) { Announce(s_GunLoaderTarget, gunLoader); }
+    static void SetReloadZoneTarget(engine::SceneObject* reloadZone) { Announce(s_ReloadZoneTarget, reloadZone); }
 
     // ---- Views --------------------------------------------------------------------------
     // The workshop view of the gun, set at once. A run or bonus glide still running is
@@ -66,12 +68,11 @@ public:
     [[nodiscard]] const engine::Sequence& RememberedSequence() const { return m_Sequence; }
 
     void Awake() override;
-    void OnEnable() override;
     void OnDestroy() override;
 
 private:
-    // Registration on creation and on enabling; false when this one stepped aside.
-    bool Register();
+    using TargetSlot = engine::InstanceSlot<engine::SceneObject>;
+    static void Announce(TargetSlot& slot, engine::SceneObject* target);
     // The rig, or nullptr with a warning naming the view that needed it.
     [[nodiscard]] engine::FollowCamera* RequireRig(const char* view) const;
     // The runner's object, or nullptr.
@@ -91,9 +92,9 @@ private:
     engine::Ref<engine::FollowCamera> m_VirtualCamera;
     engine::Sequence m_Sequence;
 
-    static inline engine::Ref<CameraManager> s_Instance;
-    static inline engine::Ref<engine::SceneObject> s_GunLoaderTarget;
-    static inline engine::Ref<engine::SceneObject> s_ReloadZoneTarget;
+    static inline engine::InstanceSlot<CameraManager> s_Instance{engine::InstancePolicy::KeepFirst};
+    static inline TargetSlot s_GunLoaderTarget{engine::InstancePolicy::NewestWins};
+    static inline TargetSlot s_ReloadZoneTarget{engine::InstancePolicy::NewestWins};
 };
 
 }  // namespace Tallowgate

@@ -14,19 +14,12 @@ namespace Tallowgate {
 
 void InputManager::Awake()
 {
-    if (InputManager* other = s_Instance.GetLive(); other != nullptr && other != this) {
-        spdlog::warn("InputManager: an input manager is live already; '{}' removes itself", GetObject().Name());
-        GetWorld().Destroy(GetObject());
-        return;
-    }
-    s_Instance = this;
+    (void)s_Instance.Claim(*this);
 }
 
 void InputManager::OnDestroy()
 {
-    if (s_Instance.Get() == this) {
-        s_Instance.Reset();
-    }
+    s_Instance.Release(*this);
 }
 
 void InputManager::Reset()

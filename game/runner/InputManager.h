@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldList.h"
+#include "engine/scene/InstanceSlot.h"
 #include "engine/scene/Ref.h"
 
 #include <glm/glm.hpp>  // Required for: screen positions
@@ -23,7 +24,7 @@ public:
     }
 
     // The live input manager, or nullptr.
-    [[nodiscard]] static InputManager* Instance() { return s_Instance.GetLive(); }
+    [[nodiscard]] static InputManager* Instance() { return s_Instance.Get(); }
 
     // The next touch starts the run again.
     void Reset();
@@ -48,7 +49,7 @@ private:
     glm::vec3 m_PreviousInputPosition{0.0f};
     bool m_WarnedNoInput = false;
 
-    static inline engine::Ref<InputManager> s_Instance;
+    static inline engine::InstanceSlot<InputManager> s_Instance{engine::InstancePolicy::KeepFirst};
 };
 
 }  // namespace Tallowgate

@@ -39,20 +39,14 @@ void PlayerController::ForEachGun(Fn&& fn) const
 
 void PlayerController::Awake()
 {
-    if (PlayerController* other = s_Instance.GetLive(); other != nullptr && other != this) {
-        spdlog::warn("PlayerController: a runner is live already; '{}' removes itself", GetObject().Name());
-        GetWorld().Destroy(GetObject());
-        return;
+    if (s_Instance.Claim(*this)) {
+        Initialize();
     }
-    s_Instance = this;
-    Initialize();
 }
 
 void PlayerController::OnDestroy()
 {
-    if (s_Instance.Get() == this) {
-        s_Instance.Reset();
-    }
+    s_Instance.Release(*this);
 }
 
 void PlayerController::Update()

@@ -8,6 +8,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldList.h"
+#include "engine/scene/InstanceSlot.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 
@@ -48,7 +49,7 @@ public:
     }
 
     // The live runner, or nullptr.
-    [[nodiscard]] static PlayerController* Instance() { return s_Instance.GetLive(); }
+    [[nodiscard]] static PlayerController* Instance() { return s_Instance.Get(); }
 
     // ---- Properties ---------------------------------------------------------------------
     // Forward speed in units per second (without a conveyor's extra speed).
@@ -154,7 +155,7 @@ private:
     engine::Tween m_KnockBackJump;
     bool m_KnockedBack = false;
 
-    static inline engine::Ref<PlayerController> s_Instance;
+    static inline engine::InstanceSlot<PlayerController> s_Instance{engine::InstancePolicy::KeepFirst};
 };
 
 }  // namespace Tallowgate

@@ -58,9 +58,6 @@ float Between(float base, float max, float share)
 }
 }  // namespace
 
-std::uint64_t PlayerGun::s_PulsesAsked = 0;
-const void* PlayerGun::s_PulseWorld = nullptr;
-std::uint64_t PlayerGun::s_PulseFrame = 0;
 
 void PlayerGun::DeclareFields(engine::FieldList<PlayerGun>& f)
 {
@@ -204,15 +201,8 @@ void PlayerGun::UpdateShootInterval()
 
 void PlayerGun::PulseOncePerFrame()
 {
-    // The phone buzzes once a frame, not once per gun of the line-up.
-    const engine::World& world = GetWorld();
-    if (s_PulseWorld == &world && s_PulseFrame == world.FrameCount()) {
-        return;
-    }
-    s_PulseWorld = &world;
-    s_PulseFrame = world.FrameCount();
-    ++s_PulsesAsked;
-    (void)engine::Haptics::Instance().Pulse(world.FrameCount(), k_PulseSeconds);
+    // The phone buzzes once a frame, not once per gun of the line-up: the haptics drop the rest.
+    (void)GetWorld().Services().Get<engine::Haptics>().Pulse(k_PulseSeconds);
 }
 
 void PlayerGun::Recoil()

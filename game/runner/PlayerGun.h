@@ -107,10 +107,6 @@ public:
     // The shared record in use, or null.
     [[nodiscard]] BulletConfig* GetBulletConfig() const;
 
-    // How many haptic pulses guns asked for in this process: one per frame at most,
-    // however many guns fire in it.
-    [[nodiscard]] static std::uint64_t HapticPulsesAsked() { return s_PulsesAsked; }
-
     // ---- Hooks ------------------------------------------------------------------------
     void Awake() override { UpdateShootInterval(); }
     void Update() override;
@@ -121,10 +117,6 @@ private:
     void WarnCannotFire(const char* why);
     void PulseOncePerFrame();
     void Recoil();
-
-    static std::uint64_t s_PulsesAsked;
-    static const void* s_PulseWorld;
-    static std::uint64_t s_PulseFrame;
 
     GunData m_GunData;
     float m_Damage = 1.0f;

@@ -21,20 +21,16 @@ void UIGeneralButton::Awake()
         button = &GetObject().AddComponent<engine::ui::Button>();
     }
     m_Button = button;
-    button->OnClick().AddListener([this] { ClickAction(); });
-    button->SetInteractable(m_Interactable);
 }
 
-void UIGeneralButton::OnDestroy()
+bool UIGeneralButton::Interactive() const
 {
-    if (engine::ui::Button* button = m_Button.Get()) {
-        button->OnClick().RemoveAllListeners();
-    }
+    const engine::ui::Button* button = m_Button.Get();
+    return button && button->Interactable();
 }
 
 void UIGeneralButton::SetInteractive(bool interactive)
 {
-    m_Interactable = interactive;
     if (engine::ui::Button* button = m_Button.Get()) {
         button->SetInteractable(interactive);
     }
@@ -42,8 +38,15 @@ void UIGeneralButton::SetInteractive(bool interactive)
 
 void UIGeneralButton::ClickAction()
 {
-    if (m_OnClicked) {
-        m_OnClicked();
+    m_ClickActions.Invoke();
+}
+
+void UIGeneralButton::OnPointerClick(const engine::PointerEvent&)
+{
+    // A receiver before this one on the object may have locked the button in this click.
+    const engine::ui::Button* button = m_Button.Get();
+    if (button && button->IsInteractableNow()) {
+        ClickAction();
     }
 }
 

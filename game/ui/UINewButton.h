@@ -12,7 +12,6 @@ class UINewButton final : public UIGeneralButton {
 public:
     static void DeclareFields(engine::FieldList<UINewButton>& f)
     {
-        DeclareBaseFields(f);
         f.Add("m_NewTag", &UINewButton::m_NewTag);
     }
 

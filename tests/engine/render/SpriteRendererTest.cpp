@@ -64,7 +64,7 @@ TEST_F(SpriteRendererTest, DrawsTheSpriteOnATintedQuadOfItsSize)
     ASSERT_NE(item.Surface, nullptr);
     EXPECT_TRUE(item.Surface->Transparent);
     EXPECT_FALSE(item.Surface->Lit);
-    EXPECT_EQ(item.Surface->MainTexture, engine::ui::SpriteLibrary::Instance().Find("Circle")->Tex);
+    EXPECT_EQ(item.Surface->MainTexture, m_World.Services().Get<engine::ui::SpriteLibrary>().Find("Circle")->Tex);
     EXPECT_EQ(item.Surface->TextureScale, glm::vec2(1.0f));
     EXPECT_EQ(item.Surface->TextureOffset, glm::vec2(0.0f));
 

@@ -446,7 +446,7 @@ TEST_F(TweenTest, TweensRunAfterUpdateAndOneMadeInUpdateMovesInThatFrame)
     EXPECT_NEAR(value, 1.0f, 1e-5f);
     world.Tick(0.1f);
     EXPECT_NEAR(value, 2.0f, 1e-5f);
-    EXPECT_TRUE(engine::TweenSystem::Current().PlayingCount() == 1);
+    EXPECT_EQ(engine::TweenSystem::Of(world).PlayingCount(), 1);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -209,7 +209,7 @@ TEST_F(UiDrawListBuilderTest, UnknownSpriteDrawsThePlainColour)
 
 TEST(SpriteLibraryTest, GeneratedShapesAreWhiteWithSoftEdges)
 {
-    auto& library = engine::ui::SpriteLibrary::Instance();
+    engine::ui::SpriteLibrary library;
     const auto circle = library.Find("Circle");
     ASSERT_NE(circle, nullptr);
     const auto& image = circle->Tex->Pixels();
@@ -228,7 +228,7 @@ TEST(SpriteLibraryTest, GeneratedShapesAreWhiteWithSoftEdges)
 
 TEST(SpriteLibraryTest, AddsPngFilesFromAFolder)
 {
-    auto& library = engine::ui::SpriteLibrary::Instance();
+    engine::ui::SpriteLibrary library;
     EXPECT_EQ(library.AddFolder(TG_TEST_DATA "/ui/sprites"), 1) << "one PNG, one file that is not a picture";
     const auto icon = library.Find("icons/Dot");
     ASSERT_NE(icon, nullptr);

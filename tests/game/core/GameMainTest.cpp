@@ -1,7 +1,7 @@
 #include "game/core/GameMain.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/HarborlightSdk.h"
 #include "engine/scene/Instantiate.h"
 #include "game/core/GameTypes.h"
@@ -29,10 +29,8 @@ protected:
     {
         Tallowgate::RegisterGameTypes();
         support::RegisterTestComponents();
-        engine::HarborlightSdk::Instance().Reset();
         data = support::MakeTempDir("tg-gamemain-");
-        engine::Application::SetPersistentDataPath(data);
-        engine::HarborlightSdk::Instance().SetDataFolder(data);
+        world.Services().Get<engine::DataFolder>().SetPath(data);
         HookRecorder::Journal().clear();
         world.SetContent(std::make_shared<engine::Content>(TG_TEST_DATA "/content"));
         game = &engine::Instantiate(world, "FlowGameMain").GetComponent<GameMain>()->GetObject();
@@ -40,8 +38,6 @@ protected:
     }
     void TearDown() override
     {
-        engine::HarborlightSdk::Instance().Reset();
-        engine::HarborlightSdk::Instance().SetDataFolder({});
         std::filesystem::remove_all(data);
     }
 
@@ -122,6 +118,26 @@ TEST_F(GameMainTest, EventsActOnlyInTheStateTheirTransitionLeaves)
     world.Tick(k_Dt);
     EXPECT_EQ(Count("Workshop.Awake"), 2);
     EXPECT_EQ(Main().CurrentState(), States::GunBuild);
+}
+
+TEST_F(GameMainTest, ThePrizeLogsOnlyWhatHappenedAndUnlocksNothingYet)
+{
+    Send<Tallowgate::StartRunEvent>();
+    const struct {
+        int GunId;
+        const char* Logged;
+    } cases[] = {
+        {7, "prize reached for gun 7; the runner stops and waits for the unlock screen"},
+        {0, "prize reached with gun id 0, which names no gun"},
+        {-2, "prize reached with gun id -2, which names no gun"},
+    };
+    for (const auto& c : cases) {
+        log.Clear();
+        Send<Tallowgate::GameOverUnlockEvent>({c.GunId});
+        EXPECT_EQ(log.Count(c.Logged), 1) << "gun " << c.GunId;
+        EXPECT_FALSE(log.Contains("unlocked")) << "gun " << c.GunId << ": nothing is unlocked here";
+        EXPECT_EQ(Main().CurrentState(), States::SetUpRunner) << "the state waits for the game over";
+    }
 }
 
 TEST_F(GameMainTest, EachRunReportsTheSameLevelStartedAndCompleted)

@@ -147,7 +147,7 @@ TEST_F(DataManagerTest, GunPreviewIsTheTemplateNamedAfterTheGunWithPreview)
 
 TEST_F(DataManagerTest, SpritesAreFoundByTheExactNameOfTheGunOrCrate)
 {
-    auto& sprites = engine::ui::SpriteLibrary::Instance();
+    auto& sprites = world.Services().Get<engine::ui::SpriteLibrary>();
     const engine::Image pixel = engine::Image::Filled(2, 2, {255, 255, 255, 255});
     const auto pistol = sprites.Add("test/icons/Pistol", pixel);
     sprites.Add("test/icons/Pistol_Big", pixel);

@@ -14,9 +14,8 @@ namespace {
 
 class GunBuildSaveDataTest : public ::testing::Test {
 protected:
-    [[nodiscard]] GunBuildSaveData Reloaded() const { return Tallowgate::SaveStore(m_Folder.Path()).Get<GunBuildSaveData>(); }
+    [[nodiscard]] GunBuildSaveData Reloaded() const { return Tallowgate::SaveStore(m_Folder.Path(), SaveTest::TestSettings()).Get<GunBuildSaveData>(); }
 
-    SaveTest::TestCipher m_Cipher;
     SaveTest::Folder m_Folder;
     SaveTest::ManagedStore m_Managed{m_Folder.Path()};
     SaveManager& m_Store = m_Managed.Store();

@@ -13,10 +13,9 @@ namespace {
 class PlayerSaveDataTest : public ::testing::Test {
 protected:
     // The player record as a new process reads it back (a bare store: the manager stays registered).
-    [[nodiscard]] PlayerSaveData Reloaded() const { return Tallowgate::SaveStore(m_Folder.Path()).Get<PlayerSaveData>(); }
+    [[nodiscard]] PlayerSaveData Reloaded() const { return Tallowgate::SaveStore(m_Folder.Path(), SaveTest::TestSettings()).Get<PlayerSaveData>(); }
     [[nodiscard]] bool Saved() const { return std::filesystem::exists(m_Folder / "PlayerSaveData.json"); }
 
-    SaveTest::TestCipher m_Cipher;
     SaveTest::Folder m_Folder;
     SaveTest::ManagedStore m_Managed{m_Folder.Path()};
     SaveManager& m_Store = m_Managed.Store();

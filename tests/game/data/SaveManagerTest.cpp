@@ -1,9 +1,10 @@
 #include "game/data/SaveManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/scene/Content.h"
 #include "game/data/DataManager.h"
+#include "game/data/SaveFormatError.h"
 #include "tests/game/data/SaveTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,10 @@ namespace {
 
 class SaveManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { SaveTest::UseTestCipher(); }
-    void TearDown() override { SaveTest::UseTestCipher(); }
+    void SetUp() override { SaveTest::UseTestCipher(m_World); }
+    [[nodiscard]] SaveSettings& WorldSettings() { return m_World.Services().Get<SaveSettings>(); }
 
-    [[nodiscard]] PlayerSaveData Reloaded() const { return SaveStore(m_Folder.Path()).Get<PlayerSaveData>(); }
+    [[nodiscard]] PlayerSaveData Reloaded() const { return SaveStore(m_Folder.Path(), SaveTest::TestSettings()).Get<PlayerSaveData>(); }
 
     SaveTest::Folder m_Folder;
     engine::World m_World;
@@ -54,8 +55,8 @@ TEST_F(SaveManagerTest, RecordsSaveThroughTheInstanceIntoItsFolder)
     store.GetGunBuildSaveData().UnlockGun(2);
     store.GetSupplySaveData().SetGridAttachmentItemData(3, AttachmentSaveData{2});
     store.GetSupplySaveData().Save();
-    EXPECT_EQ(SaveStore(m_Folder.Path()).Get<GunBuildSaveData>(), store.GetGunBuildSaveData());
-    EXPECT_EQ(SaveStore(m_Folder.Path()).Get<SupplySaveData>(), store.GetSupplySaveData());
+    EXPECT_EQ(SaveStore(m_Folder.Path(), SaveTest::TestSettings()).Get<GunBuildSaveData>(), store.GetGunBuildSaveData());
+    EXPECT_EQ(SaveStore(m_Folder.Path(), SaveTest::TestSettings()).Get<SupplySaveData>(), store.GetSupplySaveData());
 }
 
 TEST_F(SaveManagerTest, AMergedCrateRaisesTheHighestCrateLevelWhileEnabled)
@@ -76,26 +77,24 @@ TEST_F(SaveManagerTest, AMergedCrateRaisesTheHighestCrateLevelWhileEnabled)
 
 TEST_F(SaveManagerTest, AStoreFromATemplateUsesTheApplicationDataFolder)
 {
-    const std::filesystem::path previous = engine::Application::PersistentDataPath();
-    engine::Application::SetPersistentDataPath(m_Folder.Path());
+    m_World.Services().Get<engine::DataFolder>().SetPath(m_Folder.Path());
     SaveManager& store = m_World.CreateObject("store").AddComponent<SaveManager>();
-    engine::Application::SetPersistentDataPath(previous);
     EXPECT_EQ(store.DataFolder(), m_Folder.Path());
 }
 
 TEST_F(SaveManagerTest, ReadsTheKeyFromTheContentSettings)
 {
-    SimpleAESEncryption::Clear();
+    WorldSettings() = {};
     m_World.SetContent(std::make_shared<engine::Content>(SaveTest::DataFile("content")));
     std::filesystem::copy_file(SaveTest::DataFile("PlayerSaveData.good.json"), m_Folder / "PlayerSaveData.json");
     SaveManager& store = m_World.CreateObject("store").AddComponent<SaveManager>(m_Folder.Path());
-    EXPECT_TRUE(SimpleAESEncryption::IsConfigured());
+    EXPECT_EQ(WorldSettings().SaveKey.size(), SaveSettings::k_KeyLength) << "the world keeps the loaded key";
     EXPECT_EQ(store.GetPlayerSaveData().Money, 1234);
 }
 
 TEST_F(SaveManagerTest, WithoutAKeyTheFilesAreLeftAlone)
 {
-    SimpleAESEncryption::Clear();
+    WorldSettings() = {};
     std::filesystem::copy_file(SaveTest::DataFile("PlayerSaveData.good.json"), m_Folder / "PlayerSaveData.json");
     engine::LogCapture log;
     SaveManager& store = m_World.CreateObject("store").AddComponent<SaveManager>(m_Folder.Path());
@@ -103,7 +102,7 @@ TEST_F(SaveManagerTest, WithoutAKeyTheFilesAreLeftAlone)
     EXPECT_EQ(store.GetPlayerSaveData(), PlayerSaveData{});
     store.GetPlayerSaveData().Save();
     EXPECT_TRUE(log.Contains("not written"));
-    SaveTest::UseTestCipher();  // a key that comes too late still must not let defaults replace the file
+    SaveTest::UseTestCipher(m_World);  // a key that comes too late still must not let defaults replace the file
     store.GetPlayerSaveData().Save();
     EXPECT_EQ(m_Folder.Names(), (std::set<std::string>{"PlayerSaveData.json"}));
     EXPECT_EQ(SaveTest::ReadBytes(m_Folder / "PlayerSaveData.json"),
@@ -115,7 +114,7 @@ TEST_F(SaveManagerTest, AnUnknownCurrentGunIsReadAsTheLowestGunOnceTheTablesAreT
     GunBuildSaveData saved;
     saved.CurrentGunId = 42;
     saved.GetGunSaveData(2).Unlocked = true;
-    SaveStore(m_Folder.Path()).Store(&saved);
+    SaveStore(m_Folder.Path(), SaveTest::TestSettings()).Store(&saved);
 
     m_World.SetContent(std::make_shared<engine::Content>(SaveTest::DataFile("../csv/content")));
     SaveManager& store = m_World.CreateObject("store").AddComponent<SaveManager>(m_Folder.Path());
@@ -131,7 +130,7 @@ TEST_F(SaveManagerTest, AnUnknownCurrentGunIsReadAsTheLowestGunOnceTheTablesAreT
 TEST_F(SaveManagerTest, AFileWithValuesOutOfRangeLoadsWithAWarningNamingFileAndMember)
 {
     SaveTest::WriteBytes(m_Folder / "PlayerSaveData.json",
-                         SimpleAESEncryption::AESEncryption(R"({"Money": -300, "GameLevel": 6, "RegularGameLevel": 0})"));
+                         SimpleAESEncryption::AESEncryption(R"({"Money": -300, "GameLevel": 6, "RegularGameLevel": 0})", SaveTest::TestSettings()));
     engine::LogCapture log;
     SaveManager& store = m_World.CreateObject("store").AddComponent<SaveManager>(m_Folder.Path());
     EXPECT_EQ(store.GetPlayerSaveData(), (PlayerSaveData{0, 6, 1, 1, 1, false}));
@@ -139,6 +138,39 @@ TEST_F(SaveManagerTest, AFileWithValuesOutOfRangeLoadsWithAWarningNamingFileAndM
     EXPECT_EQ(log.Count(file + "PlayerSaveData.Money is -300"), 1);
     EXPECT_EQ(log.Count(file + "PlayerSaveData.RegularGameLevel is 0"), 1);
     EXPECT_FALSE(log.Contains("damaged"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SaveManagerWorlds, TwoWorldsKeepTheirOwnDataFolderAndKey)
+{
+    const SaveSettings otherKey{"AnotherKeyAnotherKeyAnotherKey!!", "another iv 16 ch"};
+    SaveTest::Folder folderA;
+    SaveTest::Folder folderB;
+    engine::World a;
+    engine::World b;
+    a.Services().Get<engine::DataFolder>().SetPath(folderA.Path());
+    b.Services().Get<engine::DataFolder>().SetPath(folderB.Path());
+    SaveTest::UseTestCipher(a);
+    b.Services().Get<SaveSettings>() = otherKey;
+    SaveManager& storeA = a.CreateObject("store").AddComponent<SaveManager>();
+    SaveManager& storeB = b.CreateObject("store").AddComponent<SaveManager>();
+
+    PlayerSaveData recordA;
+    recordA.Money = 10;
+    PlayerSaveData recordB;
+    recordB.Money = 20;
+    storeA.SavePlayerSaveData(&recordA);
+    storeB.SavePlayerSaveData(&recordB);
+
+    EXPECT_EQ(folderA.Names(), (std::set<std::string>{"PlayerSaveData.json"}));
+    EXPECT_EQ(folderB.Names(), (std::set<std::string>{"PlayerSaveData.json"}));
+    EXPECT_EQ(SaveStore(folderA.Path(), SaveTest::TestSettings()).Get<PlayerSaveData>().Money, 10);
+    EXPECT_EQ(SaveStore(folderB.Path(), otherKey).Get<PlayerSaveData>().Money, 20) << "written with its world's key";
+    EXPECT_THROW((void)SaveStore::DecodeText(SaveTest::ReadBytes(folderB / "PlayerSaveData.json"), SaveTest::TestSettings()),
+                 SaveFormatError);
 }
 
 }  // namespace

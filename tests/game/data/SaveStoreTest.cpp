@@ -19,21 +19,19 @@ namespace {
 
 class SaveStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { SaveTest::UseTestCipher(); }
-
     [[nodiscard]] std::filesystem::path PlayerFile() const { return m_Folder / "PlayerSaveData.json"; }
     [[nodiscard]] std::string FileText(const std::string& name) const { return SaveTest::ReadBytes(m_Folder / name); }
 
     template <class T>
     [[nodiscard]] T ReadBack() const
     {
-        return SaveStore(m_Folder.Path()).Get<T>();
+        return SaveStore(m_Folder.Path(), SaveTest::TestSettings()).Get<T>();
     }
 
     template <class T>
     void ExpectRoundTrip(const T& record)
     {
-        SaveStore(m_Folder.Path()).Store(&record);
+        SaveStore(m_Folder.Path(), SaveTest::TestSettings()).Store(&record);
         EXPECT_EQ(ReadBack<T>(), record);
     }
 
@@ -70,19 +68,19 @@ TEST_F(SaveStoreTest, EveryRecordRoundTripsThroughItsFile)
 
 TEST_F(SaveStoreTest, TheFileIsOneBase64LineOfTheIndentedJson)
 {
-    SaveStore store(m_Folder.Path());
+    SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
     GunBuildSaveData& guns = store.Get<GunBuildSaveData>();
     guns.GetGunSaveData(1).SetAttachmentLevel(0, 2);
     store.Store(&guns);
     const std::string text = FileText("GunBuildSaveData.json");
     EXPECT_EQ(text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
               std::string::npos);
-    EXPECT_EQ(SimpleAESEncryption::AESDecryption(text), SaveJson::Dump(guns.ToJson()));
+    EXPECT_EQ(SimpleAESEncryption::AESDecryption(text, SaveTest::TestSettings()), SaveJson::Dump(guns.ToJson()));
 }
 
 TEST_F(SaveStoreTest, WritingTheSameRecordTwiceGivesTheSameBytes)
 {
-    SaveStore store(m_Folder.Path());
+    SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
     SupplySaveData& supply = store.Get<SupplySaveData>();
     supply.SetGridAttachmentItemData(0, AttachmentSaveData{1});
     store.Store(&supply);
@@ -95,7 +93,7 @@ TEST_F(SaveStoreTest, WritingTheSameRecordTwiceGivesTheSameBytes)
 TEST_F(SaveStoreTest, AFileWithoutAMemberLoadsItsDefault)
 {
     SaveTest::WriteBytes(m_Folder / "GunBuildSaveData.json",
-                         SimpleAESEncryption::AESEncryption("{\n  \"CurrentGunId\": 3,\n  \"NextGunId\": 4\n}"));
+                         SimpleAESEncryption::AESEncryption("{\n  \"CurrentGunId\": 3,\n  \"NextGunId\": 4\n}", SaveTest::TestSettings()));
     const auto guns = ReadBack<GunBuildSaveData>();
     EXPECT_EQ(guns.CurrentGunId, 3);
     EXPECT_EQ(guns.NextGunId, 4);
@@ -113,7 +111,7 @@ TEST_F(SaveStoreTest, AByteOrderMarkBeforeTheTextIsHonoured)
 
 TEST_F(SaveStoreTest, EveryRequestGetsTheSameRecord)
 {
-    SaveStore store(m_Folder.Path());
+    SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
     GunBuildSaveData& first = store.Get<GunBuildSaveData>();
     first.CurrentGunId = 6;
     EXPECT_EQ(&store.Get<GunBuildSaveData>(), &first);
@@ -123,7 +121,7 @@ TEST_F(SaveStoreTest, EveryRequestGetsTheSameRecord)
 
 TEST_F(SaveStoreTest, StoringAnotherObjectUpdatesTheSharedRecord)
 {
-    SaveStore store(m_Folder.Path());
+    SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
     PlayerSaveData& shared = store.Get<PlayerSaveData>();
     const PlayerSaveData other{50, 2, 2, 1, 3, false};
     store.Store(&other);
@@ -133,7 +131,7 @@ TEST_F(SaveStoreTest, StoringAnotherObjectUpdatesTheSharedRecord)
 
 TEST_F(SaveStoreTest, StoringNothingIsIgnoredWithAWarning)
 {
-    SaveStore store(m_Folder.Path());
+    SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
     store.Get<PlayerSaveData>().Money = 9;
     engine::LogCapture log;
     store.Store<PlayerSaveData>(nullptr);
@@ -173,7 +171,7 @@ TEST_P(SaveStoreRecoveryTest, FallsBackToTheFirstLaunchValuesAndKeepsTheFile)
 {
     PlaceDamagedFile();
     engine::LogCapture log;
-    SaveStore store(m_Folder.Path());
+    SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
     EXPECT_EQ(store.Get<PlayerSaveData>(), PlayerSaveData{});
     EXPECT_TRUE(log.Contains("Save file '" + PlayerFile().string() + "' is damaged")) << log.Lines().front();
     EXPECT_EQ(FileText("PlayerSaveData.json.damaged-1"), DamagedBytes());
@@ -199,7 +197,7 @@ TEST_P(SaveStoreRecoveryTest, ASaveBeforeAnyLoadMovesTheDamagedFileAside)
     PlaceDamagedFile();
     std::filesystem::copy_file(PlayerFile(), m_Folder / "PlayerSaveData.json.damaged-1");  // an earlier one
     const PlayerSaveData record{5, 1, 1, 1, 1, false};
-    SaveStore(m_Folder.Path()).Store(&record);
+    SaveStore(m_Folder.Path(), SaveTest::TestSettings()).Store(&record);
     EXPECT_EQ(FileText("PlayerSaveData.json.damaged-2"), DamagedBytes());
     EXPECT_EQ(ReadBack<PlayerSaveData>(), record);
     EXPECT_FALSE(std::filesystem::exists(m_Folder / "PlayerSaveData.json.bak"));  // damage is no backup
@@ -225,7 +223,7 @@ TEST_F(SaveStoreTest, AnEmptyFileNeverReplacesAGoodBackup)
 {
     SaveTest::WriteBytes(PlayerFile(), "");
     std::filesystem::copy_file(SaveTest::DataFile("PlayerSaveData.good.json"), m_Folder / "PlayerSaveData.json.bak");
-    SaveStore store(m_Folder.Path());
+    SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
     EXPECT_EQ(store.Get<PlayerSaveData>().Money, 1234);
     store.Store(&store.Get<PlayerSaveData>());
     EXPECT_EQ(FileText("PlayerSaveData.json.bak"), SaveTest::ReadBytes(SaveTest::DataFile("PlayerSaveData.good.json")));
@@ -233,7 +231,7 @@ TEST_F(SaveStoreTest, AnEmptyFileNeverReplacesAGoodBackup)
 
 TEST_F(SaveStoreTest, EachSaveKeepsThePreviousFileAsBackup)
 {
-    SaveStore store(m_Folder.Path());
+    SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
     PlayerSaveData& player = store.Get<PlayerSaveData>();
     player.Money = 1;
     store.Store(&player);
@@ -249,7 +247,7 @@ TEST_F(SaveStoreTest, EachSaveKeepsThePreviousFileAsBackup)
 
 TEST_F(SaveStoreTest, AFailedWriteKeepsTheOldFileAndTheRecordForTheNextSave)
 {
-    SaveStore store(m_Folder.Path());
+    SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
     PlayerSaveData& player = store.Get<PlayerSaveData>();
     player.Money = 10;
     store.Store(&player);
@@ -273,8 +271,8 @@ TEST_F(SaveStoreTest, AFailedWriteKeepsTheOldFileAndTheRecordForTheNextSave)
 TEST_F(SaveStoreTest, AMissingFolderIsCreatedOnTheFirstSave)
 {
     const PlayerSaveData record{3, 1, 1, 1, 1, false};
-    SaveStore(m_Folder / "sub" / "deeper").Store(&record);
-    EXPECT_EQ(SaveStore(m_Folder / "sub" / "deeper").Get<PlayerSaveData>(), record);
+    SaveStore(m_Folder / "sub" / "deeper", SaveTest::TestSettings()).Store(&record);
+    EXPECT_EQ(SaveStore(m_Folder / "sub" / "deeper", SaveTest::TestSettings()).Get<PlayerSaveData>(), record);
 }
 
 TEST_F(SaveStoreTest, AKillWhileSavingAlwaysLeavesTheLastGoodSave)
@@ -285,7 +283,7 @@ TEST_F(SaveStoreTest, AKillWhileSavingAlwaysLeavesTheLastGoodSave)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            SaveStore store(m_Folder.Path());
+            SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
             PlayerSaveData& player = store.Get<PlayerSaveData>();
             for (;;) {
                 player.Money += 1;
@@ -330,20 +328,20 @@ TEST_P(SaveStoreBackupTest, RecoveredProgressSurvivesTwoRestartsAndASave)
 
     EXPECT_EQ(ReadBack<PlayerSaveData>(), recovered);
     // Written back at once: the file itself holds the recovered progress now.
-    EXPECT_EQ(SaveStore::DecodeRecord<PlayerSaveData>(FileText("PlayerSaveData.json")), recovered);
+    EXPECT_EQ(SaveStore::DecodeRecord<PlayerSaveData>(FileText("PlayerSaveData.json"), SaveTest::TestSettings()), recovered);
     for (int restart = 1; restart <= 2; ++restart) {
         engine::LogCapture log;
         EXPECT_EQ(ReadBack<PlayerSaveData>(), recovered) << "restart " << restart;
         EXPECT_TRUE(log.Lines().empty()) << "restart " << restart << ": " << log.Lines().front();
     }
 
-    SaveStore store(m_Folder.Path());
+    SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
     PlayerSaveData& player = store.Get<PlayerSaveData>();
     player.Money += 1;
     EXPECT_TRUE(store.Store(&player));
     EXPECT_EQ(ReadBack<PlayerSaveData>().Money, 1235);
     // The backup never holds less than what was recovered from it.
-    EXPECT_EQ(SaveStore::DecodeRecord<PlayerSaveData>(FileText("PlayerSaveData.json.bak")), recovered);
+    EXPECT_EQ(SaveStore::DecodeRecord<PlayerSaveData>(FileText("PlayerSaveData.json.bak"), SaveTest::TestSettings()), recovered);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -386,7 +384,7 @@ TEST_F(SaveStoreTest, WhatIsNoFileEndsTheLoadAtOnceAndIsMovedAside)
         const support::ChildOutcome outcome = support::RunInChild(
             [&folder] {
                 engine::LogCapture log;
-                SaveStore store(folder.Path());
+                SaveStore store(folder.Path(), SaveTest::TestSettings());
                 PlayerSaveData& player = store.Get<PlayerSaveData>();
                 player.Money = 5;
                 std::string lines = store.Store(&player) ? "saved\n" : "not saved\n";
@@ -402,7 +400,7 @@ TEST_F(SaveStoreTest, WhatIsNoFileEndsTheLoadAtOnceAndIsMovedAside)
         EXPECT_NE(outcome.Output.find(reported), std::string::npos) << outcome.Output;
         EXPECT_EQ(outcome.Output.find("is empty"), std::string::npos) << outcome.Output;
         EXPECT_TRUE(folder.Names().contains("PlayerSaveData.json.damaged-1")) << c.Name;
-        EXPECT_EQ(SaveStore::DecodeRecord<PlayerSaveData>(SaveTest::ReadBytes(main)).Money, 5) << c.Name;
+        EXPECT_EQ(SaveStore::DecodeRecord<PlayerSaveData>(SaveTest::ReadBytes(main), SaveTest::TestSettings()).Money, 5) << c.Name;
     }
 }
 
@@ -414,14 +412,14 @@ TEST_F(SaveStoreTest, PlantedLinksNeverRedirectASave)
     const SaveTest::Folder elsewhere;
     const std::filesystem::path victim = elsewhere / "victim.txt";
     SaveTest::WriteBytes(victim, "victim");
-    SaveStore first(m_Folder.Path());
+    SaveStore first(m_Folder.Path(), SaveTest::TestSettings());
     first.Get<PlayerSaveData>().Money = 1;
     ASSERT_TRUE(first.Store(&first.Get<PlayerSaveData>()));
     for (const char* name : {"PlayerSaveData.json.tmp", "PlayerSaveData.json.bak.tmp", "PlayerSaveData.json.bak"}) {
         std::filesystem::remove(m_Folder / name);
         std::filesystem::create_symlink(victim, m_Folder / name);
     }
-    SaveStore store(m_Folder.Path());
+    SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
     PlayerSaveData& player = store.Get<PlayerSaveData>();
     for (int money = 2; money <= 3; ++money) {
         player.Money = money;
@@ -429,13 +427,13 @@ TEST_F(SaveStoreTest, PlantedLinksNeverRedirectASave)
     }
     EXPECT_EQ(SaveTest::ReadBytes(victim), "victim");
     EXPECT_EQ(ReadBack<PlayerSaveData>().Money, 3);
-    EXPECT_EQ(SaveStore::DecodeRecord<PlayerSaveData>(FileText("PlayerSaveData.json.bak")).Money, 2);
+    EXPECT_EQ(SaveStore::DecodeRecord<PlayerSaveData>(FileText("PlayerSaveData.json.bak"), SaveTest::TestSettings()).Money, 2);
 }
 
 TEST_F(SaveStoreTest, AWriteOverTheFileSizeLimitKeepsTheProgressInMemoryAndLeavesNoStrayFile)
 {
     {
-        SaveStore store(m_Folder.Path());
+        SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
         PlayerSaveData& player = store.Get<PlayerSaveData>();
         player.Money = 10;
         ASSERT_TRUE(store.Store(&player));
@@ -445,7 +443,7 @@ TEST_F(SaveStoreTest, AWriteOverTheFileSizeLimitKeepsTheProgressInMemoryAndLeave
     const support::ChildOutcome outcome = support::RunInChild(
         [&folder] {
             engine::LogCapture log;
-            SaveStore store(folder);
+            SaveStore store(folder, SaveTest::TestSettings());
             PlayerSaveData& player = store.Get<PlayerSaveData>();
             player.Money = 20;
             const support::FileSizeLimit limit(16);  // far below one save file
@@ -459,7 +457,7 @@ TEST_F(SaveStoreTest, AWriteOverTheFileSizeLimitKeepsTheProgressInMemoryAndLeave
     EXPECT_EQ(outcome.Output, "not saved with 20, kept in memory");
     EXPECT_EQ(m_Folder.Names(), (std::set<std::string>{"PlayerSaveData.json", "PlayerSaveData.json.bak"}));
     EXPECT_EQ(ReadBack<PlayerSaveData>().Money, 10);
-    EXPECT_EQ(SaveStore::DecodeRecord<PlayerSaveData>(FileText("PlayerSaveData.json.bak")).Money, 10);
+    EXPECT_EQ(SaveStore::DecodeRecord<PlayerSaveData>(FileText("PlayerSaveData.json.bak"), SaveTest::TestSettings()).Money, 10);
 }
 
 // -----------------------------------------------------------------------------------------
@@ -490,7 +488,7 @@ TEST_F(SaveStoreTest, AKillWhileRecoveringFromTheBackupAlwaysLeavesTheLastAcknow
             }
             if (round % 4 != 3) {
                 // Breaking the file took its progress: what is left to keep is the backup's.
-                acknowledged = SaveStore::DecodeRecord<PlayerSaveData>(FileText("PlayerSaveData.json.bak")).Money;
+                acknowledged = SaveStore::DecodeRecord<PlayerSaveData>(FileText("PlayerSaveData.json.bak"), SaveTest::TestSettings()).Money;
             }
         }
         int ends[2];
@@ -500,7 +498,7 @@ TEST_F(SaveStoreTest, AKillWhileRecoveringFromTheBackupAlwaysLeavesTheLastAcknow
         if (child == 0) {
             ::close(ends[0]);
             spdlog::set_level(spdlog::level::off);
-            SaveStore store(m_Folder.Path());
+            SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
             PlayerSaveData& player = store.Get<PlayerSaveData>();
             for (;;) {
                 player.Money += 1;

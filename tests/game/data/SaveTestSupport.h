@@ -21,16 +21,12 @@ inline Tallowgate::SaveSettings TestSettings()
     return Tallowgate::SaveSettings::LoadFromFile(std::filesystem::path(TG_TEST_DATA) / "save/TestSettings.json");
 }
 
-inline void UseTestCipher()
+// Gives `world` the test key and IV, as the content's settings file gives the game its own;
+// save stores made in it afterwards use them.
+inline void UseTestCipher(engine::World& world)
 {
-    Tallowgate::SimpleAESEncryption::Configure(TestSettings());
+    world.Services().Get<Tallowgate::SaveSettings>() = TestSettings();
 }
-
-// A fixture member that sets the test cipher when the fixture is built, before the members
-// after it load any record.
-struct TestCipher {
-    TestCipher() { UseTestCipher(); }
-};
 
 inline std::filesystem::path DataFile(const std::string& name)
 {
@@ -83,19 +79,22 @@ private:
     std::filesystem::path m_Path;
 };
 
-// A world with one object carrying the game's save store over `folder`, registered as the
-// instance the records' Save() goes through.
+// A world with the test cipher and one object carrying the game's save store over `folder`,
+// registered as the instance the records' Save() goes through.
 class ManagedStore {
 public:
-    explicit ManagedStore(const std::filesystem::path& folder)
-        : m_Store(m_World.CreateObject("SaveManager").AddComponent<Tallowgate::SaveManager>(folder))
-    {
-    }
+    explicit ManagedStore(const std::filesystem::path& folder) : m_Store(MakeStore(m_World, folder)) {}
 
     [[nodiscard]] engine::World& World() { return m_World; }
     [[nodiscard]] Tallowgate::SaveManager& Store() { return m_Store; }
 
 private:
+    static Tallowgate::SaveManager& MakeStore(engine::World& world, const std::filesystem::path& folder)
+    {
+        UseTestCipher(world);
+        return world.CreateObject("SaveManager").AddComponent<Tallowgate::SaveManager>(folder);
+    }
+
     engine::World m_World;
     Tallowgate::SaveManager& m_Store;
 };

@@ -27,13 +27,13 @@ constexpr const char* k_PlayerBase64 =
 
 class SimpleAESEncryptionTest : public ::testing::Test {
 protected:
-    void SetUp() override { SaveTest::UseTestCipher(); }
+    const SaveSettings m_Settings = SaveTest::TestSettings();
 };
 
 TEST_F(SimpleAESEncryptionTest, MatchesTheKnownAnswerForOneRecord)
 {
-    EXPECT_EQ(SimpleAESEncryption::AESEncryption(k_PlayerJson), k_PlayerBase64);
-    EXPECT_EQ(SimpleAESEncryption::AESDecryption(k_PlayerBase64), k_PlayerJson);
+    EXPECT_EQ(SimpleAESEncryption::AESEncryption(k_PlayerJson, m_Settings), k_PlayerBase64);
+    EXPECT_EQ(SimpleAESEncryption::AESDecryption(k_PlayerBase64, m_Settings), k_PlayerJson);
     EXPECT_EQ(SaveTest::ReadBytes(SaveTest::DataFile("PlayerSaveData.good.json")), k_PlayerBase64);
 }
 
@@ -43,10 +43,10 @@ TEST_F(SimpleAESEncryptionTest, RoundTripsEveryPaddingLength)
     std::string text;
     std::set<std::size_t> paddings;
     for (int length = 0; length <= 48; ++length) {
-        const std::string cipher = SimpleAESEncryption::AESEncryption(text);
+        const std::string cipher = SimpleAESEncryption::AESEncryption(text, m_Settings);
         EXPECT_EQ(cipher.find_first_of("\r\n "), std::string::npos);
         paddings.insert(cipher.size() - cipher.find_last_not_of('=') - 1);
-        EXPECT_EQ(SimpleAESEncryption::AESDecryption(cipher), text) << "length " << length;
+        EXPECT_EQ(SimpleAESEncryption::AESDecryption(cipher, m_Settings), text) << "length " << length;
         text += static_cast<char>('a' + length % 26);
     }
     EXPECT_EQ(paddings, (std::set<std::size_t>{0, 1, 2}));
@@ -58,12 +58,12 @@ TEST_F(SimpleAESEncryptionTest, SkipsWhiteSpaceInsideTheBase64)
     spaced.insert(64, "\r\n");
     spaced.insert(10, " \t");
     spaced += "\n";
-    EXPECT_EQ(SimpleAESEncryption::AESDecryption(spaced), k_PlayerJson);
+    EXPECT_EQ(SimpleAESEncryption::AESDecryption(spaced, m_Settings), k_PlayerJson);
 }
 
 TEST_F(SimpleAESEncryptionTest, WritesCharactersOutsideAsciiAsQuestionMarks)
 {
-    EXPECT_EQ(SimpleAESEncryption::AESDecryption(SimpleAESEncryption::AESEncryption("a\xC3\xA9z")), "a??z");
+    EXPECT_EQ(SimpleAESEncryption::AESDecryption(SimpleAESEncryption::AESEncryption("a\xC3\xA9z", m_Settings), m_Settings), "a??z");
 }
 
 TEST_F(SimpleAESEncryptionTest, RejectsTextThatIsNoCipherWithAReason)
@@ -86,7 +86,7 @@ TEST_F(SimpleAESEncryptionTest, RejectsTextThatIsNoCipherWithAReason)
     };
     for (const auto& c : cases) {
         try {
-            (void)SimpleAESEncryption::AESDecryption(c.Text);
+            (void)SimpleAESEncryption::AESDecryption(c.Text, m_Settings);
             ADD_FAILURE() << c.Name << ": no error";
         } catch (const SaveFormatError& error) {
             EXPECT_NE(std::string(error.what()).find(c.Reason), std::string::npos) << c.Name << ": " << error.what();
@@ -96,8 +96,8 @@ TEST_F(SimpleAESEncryptionTest, RejectsTextThatIsNoCipherWithAReason)
 
 TEST(SimpleAESEncryptionSettings, RefusesKeysOfTheWrongLength)
 {
-    EXPECT_THROW(SimpleAESEncryption::Configure({"short", "test iv 16 char."}), SaveFormatError);
-    EXPECT_THROW(SimpleAESEncryption::Configure({"TallowgateTestKey-0123456789abcd", "short"}), SaveFormatError);
+    EXPECT_THROW(SimpleAESEncryption::RequireUsable({"short", "test iv 16 char."}), SaveFormatError);
+    EXPECT_THROW(SimpleAESEncryption::RequireUsable({"TallowgateTestKey-0123456789abcd", "short"}), SaveFormatError);
     EXPECT_THROW((void)SimpleAESEncryption::AESEncryption("{}", SaveSettings{}), SaveFormatError);
 }
 

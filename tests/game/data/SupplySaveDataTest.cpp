@@ -64,7 +64,6 @@ protected:
         m_Managed.World().CreateObject("DataManager").AddComponent<Tallowgate::DataManager>();
     }
 
-    SaveTest::TestCipher m_Cipher;
     SaveTest::Folder m_Folder;
     SaveTest::ManagedStore m_Managed{m_Folder.Path()};
     SaveManager& m_Store = m_Managed.Store();
@@ -117,7 +116,7 @@ TEST_F(SupplySaveDataBuyTest, EveryPurchaseIsSaved)
     bool levelUp = false;
     m_Supply.OnBuyAction(levelUp);
     m_Supply.OnBuyAction(levelUp);
-    EXPECT_EQ(Tallowgate::SaveStore(m_Folder.Path()).Get<SupplySaveData>().BuyTimes, 2);
+    EXPECT_EQ(Tallowgate::SaveStore(m_Folder.Path(), SaveTest::TestSettings()).Get<SupplySaveData>().BuyTimes, 2);
 }
 
 TEST_F(SupplySaveDataBuyTest, CountersStopAtTheLargestValue)

@@ -7,7 +7,7 @@
 #include "support/RunApp.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         m_Data = support::MakeTempDir("tg-inventory-");
-        engine::Application::SetPersistentDataPath(m_Data);
+        m_Run.World().Services().Get<engine::DataFolder>().SetPath(m_Data);
         for (const char* manager : {"SaveManager", "UIManager"}) {
             (void)engine::Instantiate(m_Run.World(), manager);
         }

@@ -10,6 +10,7 @@
 #include "tests/game/runner/GunTestFixture.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/platform/Haptics.h"
 
 #include <cmath>
 #include <string>
@@ -313,10 +314,10 @@ TEST_F(PlayerGunTest, GunWithoutMuzzleSkipsItsShotsWithOneWarning)
     PlayerGun& gun = MakeGun("BareGun");
     gun.SetFireRate(125);
     gun.SetShooting(true);
-    const std::uint64_t pulses = PlayerGun::HapticPulsesAsked();
+    const std::uint64_t pulses = world.Services().Get<engine::Haptics>().PulseCount();
     Tick(128);
     EXPECT_EQ(BulletsTaken(BulletConfig::kRegularBulletGroupName), 0u);
-    EXPECT_EQ(PlayerGun::HapticPulsesAsked(), pulses) << "a skipped shot gives no pulse";
+    EXPECT_EQ(world.Services().Get<engine::Haptics>().PulseCount(), pulses) << "a skipped shot gives no pulse";
     EXPECT_EQ(log.Count("PlayerGun on 'BareGun': no shot fired: it has no muzzle"), 1);
 }
 
@@ -366,10 +367,10 @@ TEST_F(PlayerGunTest, HapticPulseAtMostOncePerFrameHoweverManyGunsFire)
         guns.back()->SetFireRate(0);
         guns.back()->SetShooting(true);
     }
-    const std::uint64_t before = PlayerGun::HapticPulsesAsked();
+    const std::uint64_t before = world.Services().Get<engine::Haptics>().PulseCount();
     Tick(64 * 3);  // three shots of each gun, all five in the same frames
     EXPECT_EQ(BulletsTaken(BulletConfig::kRegularBulletGroupName), 15u);
-    EXPECT_EQ(PlayerGun::HapticPulsesAsked() - before, 3u);
+    EXPECT_EQ(world.Services().Get<engine::Haptics>().PulseCount() - before, 3u);
 }
 
 TEST_F(PlayerGunTest, CollisionSwitchReachesEveryColliderOfTheGun)

@@ -1,11 +1,14 @@
-// The game's button: press feedback, clicks, locking, and the show, hide, scale and fade
-// helpers. Pointer events come through the engine's UI router, as in the game.
+// The game's button: press feedback, click actions, locking, and the show, hide, scale and
+// fade helpers. Pointer events come through the engine's UI router, as in the game.
 #include "game/ui/UIGeneralButton.h"
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace Tallowgate {
 namespace {
@@ -19,11 +22,7 @@ protected:
     engine::SceneObject& object = engineButton.GetObject();
     UIGeneralButton& button = object.AddComponent<UIGeneralButton>();
     int clicks = 0;
-
-    void SetUp() override
-    {
-        button.SetOnClicked([this] { ++clicks; });
-    }
+    UIGeneralButton::ActionId counting = button.AddClickAction([this] { ++clicks; });
 
     void Frame() { world.Tick(k_Dt); }
     void Press()
@@ -34,6 +33,11 @@ protected:
     void Release()
     {
         pointer().Release(k_OnButton);
+        Frame();
+    }
+    void Tap()
+    {
+        pointer().Tap(k_OnButton);
         Frame();
     }
     [[nodiscard]] float Scale() const { return object.GetTransform().LocalScale().x; }
@@ -69,13 +73,55 @@ TEST_F(UIGeneralButtonTest, ALockedButtonNeitherShrinksNorClicks)
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(UIGeneralButtonTest, AClickWithNoCallbackDoesNothing)
+TEST_F(UIGeneralButtonTest, AClickWithNoActionsDoesNothing)
 {
-    button.SetOnClicked({});
-    pointer().Tap(k_OnButton);
-    Frame();
+    button.RemoveClickAction(counting);
+    EXPECT_EQ(button.ClickActionCount(), 0u);
+    Tap();
     EXPECT_EQ(clicks, 0);
     EXPECT_FLOAT_EQ(Scale(), 1.0f);
+}
+
+TEST_F(UIGeneralButtonTest, ALaterScreenAddsItsActionAfterTheOnesThere)
+{
+    std::vector<std::string> order;
+    const auto workshop = button.AddClickAction([&order] { order.emplace_back("workshop"); });
+    button.AddClickAction([&order] { order.emplace_back("bag"); });
+    Tap();
+    EXPECT_EQ(order, (std::vector<std::string>{"workshop", "bag"}));
+    EXPECT_EQ(clicks, 1) << "the first action still runs";
+
+    button.RemoveClickAction(workshop);  // the workshop screen hides: only its own action goes
+    order.clear();
+    Tap();
+    EXPECT_EQ(order, (std::vector<std::string>{"bag"}));
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(UIGeneralButtonTest, OneClickRunsEachActionOnce)
+{
+    // A click reaches the game's button once, however many engine listeners the object has.
+    int engineClicks = 0;
+    engineButton.OnClick().AddListener([&engineClicks] { ++engineClicks; });
+    Tap();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(engineClicks, 1);
+}
+
+TEST_F(UIGeneralButtonTest, TheEngineButtonsFlagIsTheOneThatCounts)
+{
+    // Content or another script may lock the engine button directly: the game's button
+    // follows it instead of a copy of its own.
+    engineButton.SetInteractable(false);
+    EXPECT_FALSE(button.Interactive());
+    Press();
+    EXPECT_FLOAT_EQ(Scale(), 1.0f);
+    Release();
+    EXPECT_EQ(clicks, 0);
+    engineButton.SetInteractable(true);
+    EXPECT_TRUE(button.Interactive());
+    Tap();
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(UIGeneralButtonTest, LockedDuringThePressItStillGetsItsSizeBack)
@@ -96,27 +142,32 @@ TEST_F(UIGeneralButtonTest, HiddenDuringThePressItComesBackAtFullSize)
     EXPECT_FLOAT_EQ(Scale(), 1.0f);
 }
 
-TEST_F(UIGeneralButtonTest, RemovingItTakesItsListenersOffTheButton)
+TEST_F(UIGeneralButtonTest, RemovingItLeavesOtherListenersOfTheEngineButton)
 {
-    EXPECT_EQ(engineButton.OnClick().ListenerCount(), 1u);
+    int otherClicks = 0;
+    engineButton.OnClick().AddListener([&otherClicks] { ++otherClicks; });
     world.Destroy(button);
     Frame();
-    EXPECT_EQ(engineButton.OnClick().ListenerCount(), 0u);
-    pointer().Tap(k_OnButton);
-    Frame();
-    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(engineButton.OnClick().ListenerCount(), 1u) << "another script's listener stays";
+    Tap();
+    EXPECT_EQ(clicks, 0) << "the removed button's actions are gone";
+    EXPECT_EQ(otherClicks, 1);
 }
 
 TEST_F(UIGeneralButtonTest, AnObjectWithoutAButtonGetsOne)
 {
-    engine::SceneObject& bare = MakeRect("Bare", nullptr, {});
+    // Over the fixture's button, drawn after it, so the tap lands on this one.
+    engine::SceneObject& bare =
+        MakeRect("Bare", nullptr, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200.0f, 100.0f}, {0.0f, 0.0f}});
+    bare.AddComponent<engine::ui::Image>();
     auto& added = bare.AddComponent<UIGeneralButton>();
     auto* engineButtonOfBare = bare.GetComponent<engine::ui::Button>();
     ASSERT_NE(engineButtonOfBare, nullptr);
     int bareClicks = 0;
-    added.SetOnClicked([&bareClicks] { ++bareClicks; });
-    engineButtonOfBare->OnClick().Invoke();
+    added.AddClickAction([&bareClicks] { ++bareClicks; });
+    Tap();
     EXPECT_EQ(bareClicks, 1);
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(UIGeneralButtonTest, ScalesInFromNothingAndOutToHidden)
