@@ -5,7 +5,10 @@
 #include "engine/platform/HarborlightSdk.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/SpriteLibrary.h"
+#include "game/core/GameMain.h"
 #include "game/core/GameTypes.h"
+#include "game/data/SaveManager.h"
+#include "game/data/SaveSettings.h"
 
 #include <spdlog/spdlog.h>
 
@@ -47,6 +50,18 @@ void GameSession::LoadSprites(const engine::Content& content)
     }
 }
 
+void GameSession::Frame(float dt)
+{
+    m_World.Tick(dt);
+    if (m_Failure.empty()) {
+        const GameMain* game = GameMain::Existing();
+        if (game != nullptr && !game->StartupFailure().empty()) {
+            m_Failure = game->StartupFailure();
+            spdlog::error("Content \"{}\": {}", m_Options.assets.string(), m_Failure);
+        }
+    }
+}
+
 bool GameSession::Boot()
 {
     RegisterGameTypes();
@@ -67,6 +82,17 @@ bool GameSession::Boot()
         m_World.SetContent(content);
         LoadSprites(*content);
         engine::LoadSceneFile(m_World, *content, m_Options.firstScene, m_World.ActiveScene());
+        if (GameMain::Existing() == nullptr) {
+            throw engine::ContentError("scenes/" + m_Options.firstScene +
+                                       ".json: no GameMain in the scene; nothing would start the game");
+        }
+        // Checked before the first frame reads a save: without a usable key and IV the game
+        // would silently neither read nor write them.
+        const std::string settingsFile(SaveManager::k_SettingsFile);
+        if (const std::string problem = SaveSettings::CheckFile(content->Resolve(settingsFile), settingsFile);
+            !problem.empty()) {
+            throw engine::ContentError(problem);
+        }
     } catch (const engine::ContentError& e) {
         spdlog::error("Content \"{}\": {}", m_Options.assets.string(), e.what());
         return false;
