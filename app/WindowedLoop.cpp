@@ -120,6 +120,9 @@ int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options
         const float dt = std::min(static_cast<float>((now - last) / ticksPerSecond), k_MaxFrameSeconds);
         last = now;
         session.Frame(dt);
+        if (session.Failed()) {
+            return 1;  // the session has logged what failed
+        }
         DrawFrame(world, *window, drawing);
         const bool lastFrame = options.frames >= 0 && frame == options.frames;
         if (!options.screenshot.empty() && (frame == options.atFrame || (options.atFrame < 0 && lastFrame))) {

@@ -16,7 +16,8 @@ struct WindowedOptions {
     int height = 960;
 };
 
-// Runs until the window is closed or the frame count is reached; returns the exit code.
+// Runs until the window is closed, the frame count is reached or the game reports that it
+// cannot start (1); returns the exit code.
 int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options);
 
 }  // namespace app

@@ -1,5 +1,6 @@
 // tallowgate: the game. With no arguments it opens a window and plays; --headless runs the
 // same game without video at a fixed 1/60 s step (tests, soaks, benchmarks).
+#include "CommandLine.h"
 #include "IconTool.h"
 #include "WindowedLoop.h"
 #include "engine/core/Log.h"
@@ -12,30 +13,17 @@
 #include "game/data/SaveManager.h"
 #include "game/data/SaveSettings.h"
 
-#include <CLI/CLI.hpp>          // Required for: the command line
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
 namespace {
 
 constexpr float k_FixedStep = 1.0f / 60.0f;
-
-struct Options {
-    bool headless = false;
-    int frames = -1;  // -1: until the window is closed
-    std::uint32_t seed = 1;
-    std::string dataDir;
-    std::string assets;
-    std::string screenshot;
-    int atFrame = -1;
-    bool checkContent = false;
-    std::string decodeSave;
-    std::string renderIcons;
-};
+constexpr int k_DefaultHeadlessFrames = 600;
 
 std::filesystem::path AssetsFolder(const std::string& assets)
 {
@@ -102,33 +90,27 @@ void ReadWindowSize(const std::filesystem::path& assets, app::WindowedOptions& w
     }
 }
 
-int RunHeadless(Tallowgate::GameSession& session, const Options& options)
+int RunHeadless(Tallowgate::GameSession& session, const app::Options& options)
 {
-    const int frames = options.frames < 0 ? 600 : options.frames;
+    const int frames = options.frames < 0 ? k_DefaultHeadlessFrames : options.frames;
     for (int i = 0; i < frames; ++i) {
         session.Frame(k_FixedStep);
+        if (session.Failed()) {
+            return app::k_ExitFailed;  // the session has logged what failed
+        }
     }
     spdlog::info("Ran {} frames headless", frames);
-    return 0;
+    return app::k_ExitOk;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"Tallowgate: a one-finger shooting game"};
-    Options options;
-    app.add_flag("--headless", options.headless, "Run without a window at a fixed 1/60 s step");
-    app.add_option("--frames", options.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--seed", options.seed, "Seed of the random source");
-    app.add_option("--data-dir", options.dataDir, "Folder for save files (default: the platform's data folder)");
-    app.add_option("--assets", options.assets, "Content folder laid out like assets/")->check(CLI::ExistingDirectory);
-    app.add_option("--screenshot", options.screenshot, "Write the window to this PNG after the last frame");
-    app.add_option("--at-frame", options.atFrame, "With --screenshot: after frame N instead")->check(CLI::PositiveNumber);
-    app.add_flag("--check-content", options.checkContent, "Load every table, template and scene and report problems");
-    app.add_option("--decode-save", options.decodeSave, "Print a save file as JSON")->check(CLI::ExistingFile);
-    app.add_option("--render-icons", options.renderIcons, "Draw every gun's icon into this folder (needs a display)");
-    CLI11_PARSE(app, argc, argv);
+    app::Options options;
+    if (const std::optional<int> stop = app::ParseCommandLine(argc, argv, options)) {
+        return *stop;
+    }
 
     engine::InitLog();
     if (options.checkContent) {
@@ -142,13 +124,9 @@ int main(int argc, char** argv)
     }
     Tallowgate::GameSession session({options.assets, options.dataDir, options.seed});
     if (!session.Boot()) {
-        return 1;
+        return app::k_ExitFailed;
     }
     if (options.headless) {
-        if (!options.screenshot.empty()) {
-            spdlog::error("--screenshot needs a window; leave out --headless (use xvfb-run where there is no display)");
-            return 2;
-        }
         return RunHeadless(session, options);
     }
     app::WindowedOptions windowed;

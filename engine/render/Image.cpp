@@ -39,13 +39,23 @@ Image Image::Filled(int width, int height, glm::u8vec4 color)
     return image;
 }
 
-std::optional<Image> Image::LoadPng(const std::filesystem::path& path)
+namespace {
+
+// What reading one PNG file gave: the image, or whether the file opened and stb's reason.
+struct PngRead {
+    std::optional<Image> image;
+    bool opened = false;
+    std::string reason;
+};
+
+PngRead ReadPngFile(const std::filesystem::path& path)
 {
+    PngRead read;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        spdlog::warn("Image: cannot open \"{}\"", path.string());
-        return std::nullopt;
+        return read;
     }
+    read.opened = true;
     const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     int width = 0;
     int height = 0;
@@ -53,15 +63,37 @@ std::optional<Image> Image::LoadPng(const std::filesystem::path& path)
     unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
                                                 &channels, 4);
     if (data == nullptr) {
-        spdlog::warn("Image: cannot decode \"{}\": {}", path.string(), stbi_failure_reason());
-        return std::nullopt;
+        read.reason = stbi_failure_reason();
+        return read;
     }
-    Image image;
+    Image& image = read.image.emplace();
     image.Width = width;
     image.Height = height;
     image.Pixels.assign(data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     stbi_image_free(data);
-    return image;
+    return read;
+}
+
+}  // namespace
+
+std::optional<Image> Image::LoadPng(const std::filesystem::path& path)
+{
+    PngRead read = ReadPngFile(path);
+    if (!read.opened) {
+        spdlog::warn("Image: cannot open \"{}\"", path.string());
+    } else if (!read.image) {
+        spdlog::warn("Image: cannot decode \"{}\": {}", path.string(), read.reason);
+    }
+    return std::move(read.image);
+}
+
+std::optional<Image> Image::ReadPng(const std::filesystem::path& path, std::string& reason)
+{
+    PngRead read = ReadPngFile(path);
+    if (!read.image) {
+        reason = read.opened ? "cannot decode: " + read.reason : "cannot open the file";
+    }
+    return std::move(read.image);
 }
 
 bool Image::IsValid() const

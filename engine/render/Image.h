@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -20,6 +21,9 @@ struct Image {
     [[nodiscard]] static Image Filled(int width, int height, glm::u8vec4 color);
     // Reads a PNG (or any format stb_image knows) as RGBA; logs the path and reason on failure.
     [[nodiscard]] static std::optional<Image> LoadPng(const std::filesystem::path& path);
+    // As LoadPng, without the log line: on failure `reason` says why (the content check
+    // lists it beside the file).
+    [[nodiscard]] static std::optional<Image> ReadPng(const std::filesystem::path& path, std::string& reason);
 
     // True when the size is positive and the pixel buffer matches it.
     [[nodiscard]] bool IsValid() const;

@@ -1,6 +1,7 @@
 // The content check behind `tallowgate --check-content`: loads every balance table, template
-// and scene file of a content folder and lists what is wrong with each (file and place),
-// without stopping at the first problem and without running the game.
+// and scene file of a content folder (scenes/Main.json must be there), the save settings and
+// every PNG, and lists what is wrong with each (file and place), without stopping at the
+// first problem and without running the game.
 #pragma once
 
 #include <filesystem>

@@ -3,6 +3,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/HarborlightSdk.h"
 #include "engine/scene/Instantiate.h"
+#include "game/data/DataManager.h"
 #include "game/data/SaveManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMoneyPanel.h"
@@ -15,7 +16,24 @@
 namespace Tallowgate {
 
 namespace {
+
 constexpr int k_TargetFrameRate = 60;
+
+std::size_t RowCount(const GameDataTables& tables, GameDataTables::Table table)
+{
+    switch (table) {
+    case GameDataTables::Table::Guns:
+        return tables.GunCount();
+    case GameDataTables::Table::Crates:
+        return tables.CrateCount();
+    case GameDataTables::Table::CratesUnlock:
+        return tables.CratesUnlockDatas().size();
+    case GameDataTables::Table::BonusObstacle:
+        return tables.BonusRowCount();
+    }
+    return 0;
+}
+
 }  // namespace
 
 GameMain::GameMain() : m_StateMachine("GameMain", {"Init", "Loading", "GunBuild", "SetUpRunner", "RunnerStart", "GameOver"})
@@ -84,6 +102,11 @@ void GameMain::OnHarborlightReady()
 void GameMain::Init_Enter()
 {
     Initialize();
+    if (!m_StartupFailure.empty()) {
+        // Playing on would show an empty workshop or lose saves; the session stops on this.
+        spdlog::error("GameMain: the game cannot start: {}", m_StartupFailure);
+        return;
+    }
     m_StateMachine.ChangeState(States::Loading);
 }
 
@@ -105,15 +128,24 @@ void GameMain::SetUpRunner_Enter()
 void GameMain::Initialize()
 {
     m_SceneController = std::make_unique<SceneController>(GetWorld().ActiveScene());
-    InstantiateSet(m_PreloadedAssets, nullptr, "preloaded");
+    // Every manager of the preloaded set is needed by both halves of the game.
+    m_StartupFailure = InstantiateSet(m_PreloadedAssets, nullptr, "preloaded");
+    if (m_StartupFailure.empty()) {
+        m_StartupFailure = MissingTable();
+    }
 }
 
-void GameMain::InstantiateSet(const std::vector<engine::TemplateRef>& templates,
-                              std::vector<engine::Ref<engine::SceneObject>>* keep, const char* setName)
+std::string GameMain::InstantiateSet(const std::vector<engine::TemplateRef>& templates,
+                                     std::vector<engine::Ref<engine::SceneObject>>* keep, const char* setName)
 {
-    for (const engine::TemplateRef& tpl : templates) {
+    std::string firstFailure;
+    for (std::size_t i = 0; i < templates.size(); ++i) {
+        const engine::TemplateRef& tpl = templates[i];
         if (!tpl) {
-            spdlog::warn("GameMain: an empty template slot in the {} set", setName);
+            spdlog::warn("GameMain: template slot {} of the {} set is empty", i, setName);
+            if (firstFailure.empty()) {
+                firstFailure = "template slot " + std::to_string(i) + " of the " + setName + " set is empty";
+            }
             continue;
         }
         try {
@@ -123,9 +155,35 @@ void GameMain::InstantiateSet(const std::vector<engine::TemplateRef>& templates,
             }
         } catch (const engine::ContentError& e) {
             spdlog::error("GameMain: the {} set's \"{}\" could not be built: {}", setName, tpl->name, e.what());
+            if (firstFailure.empty()) {
+                firstFailure = e.what();
+            }
         }
     }
     spdlog::info("GameMain: {} set instantiated ({} templates)", setName, templates.size());
+    return firstFailure;
+}
+
+std::string GameMain::MissingTable()
+{
+    const DataManager* data = DataManager::Instance();
+    if (data == nullptr) {
+        return {};  // a preloaded set without tables (tools and tests); the game's own has one
+    }
+    const GameDataTables& tables = data->Tables();
+    for (const GameDataTables::Table table : GameDataTables::k_AllTables) {
+        const std::optional<CsvProblem>& error = tables.LoadError(table);
+        if (error || RowCount(tables, table) == 0) {
+            const std::string file = GameDataTables::FileOf(table);
+            std::string why = error ? error->ToString() : "it has no rows";
+            if (why.rfind(file + ": ", 0) == 0) {
+                why.erase(0, file.size() + 2);  // the line names the file once
+            }
+            return file + ": the table did not load (" + why +
+                   "); the game cannot run without it";
+        }
+    }
+    return {};
 }
 
 void GameMain::LoadGunBuild()

@@ -11,6 +11,7 @@
 #include "game/core/Singleton.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Tallowgate {
@@ -48,6 +49,10 @@ public:
     void OnEvent(NextLevelEvent eventInstance) override;
 
     [[nodiscard]] std::optional<States> CurrentState() const { return m_StateMachine.Current(); }
+    // Why the game cannot start, naming the file: a template of the preloaded set that could
+    // not be built or a balance table that did not load. Empty while all is well; once set,
+    // the game stays in Init and the session stops.
+    [[nodiscard]] const std::string& StartupFailure() const { return m_StartupFailure; }
     [[nodiscard]] const std::vector<engine::Ref<engine::SceneObject>>& GunBuildManagers() const { return m_GunBuildManagers; }
     [[nodiscard]] const std::vector<engine::Ref<engine::SceneObject>>& RunnerManagers() const { return m_RunnerManagers; }
 
@@ -82,8 +87,11 @@ private:
     // The player record's GameLevel, as the level reports carry it.
     [[nodiscard]] int CurrentGameLevel() const;
     void DestroySet(std::vector<engine::Ref<engine::SceneObject>>& set);
-    void InstantiateSet(const std::vector<engine::TemplateRef>& templates,
-                        std::vector<engine::Ref<engine::SceneObject>>* keep, const char* setName);
+    // Builds every template of a set; returns the first that failed (file and reason), or empty.
+    std::string InstantiateSet(const std::vector<engine::TemplateRef>& templates,
+                               std::vector<engine::Ref<engine::SceneObject>>* keep, const char* setName);
+    // The first balance table the preloaded set's DataManager holds no row of, or empty.
+    [[nodiscard]] static std::string MissingTable();
 
     std::vector<engine::TemplateRef> m_PreloadedAssets;
     std::vector<engine::TemplateRef> m_GunBuildManagerTemplates;
@@ -93,6 +101,7 @@ private:
     std::vector<engine::Ref<engine::SceneObject>> m_RunnerManagers;
     engine::StateMachine<States, 6> m_StateMachine;
     bool m_Started = false;  // the SDK's ready call has started the game
+    std::string m_StartupFailure;
 };
 
 }  // namespace Tallowgate

@@ -3,7 +3,10 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/SpriteLibrary.h"
+#include "game/core/GameMain.h"
 #include "game/core/GameTypes.h"
+#include "game/data/SaveManager.h"
+#include "game/data/SaveSettings.h"
 
 #include <spdlog/spdlog.h>
 
@@ -42,6 +45,18 @@ void GameSession::LoadSprites(const engine::Content& content, engine::ui::Sprite
     }
 }
 
+void GameSession::Frame(float dt)
+{
+    m_World.Tick(dt);
+    if (m_Failure.empty()) {
+        const GameMain* game = GameMain::Existing();
+        if (game != nullptr && !game->StartupFailure().empty()) {
+            m_Failure = game->StartupFailure();
+            spdlog::error("Content \"{}\": {}", m_Options.assets.string(), m_Failure);
+        }
+    }
+}
+
 bool GameSession::Boot()
 {
     RegisterGameTypes();
@@ -59,6 +74,17 @@ bool GameSession::Boot()
         m_World.SetContent(content);
         LoadSprites(*content, m_World.Services().Get<engine::ui::SpriteLibrary>());
         engine::LoadSceneFile(m_World, *content, m_Options.firstScene, m_World.ActiveScene());
+        if (GameMain::Existing() == nullptr) {
+            throw engine::ContentError("scenes/" + m_Options.firstScene +
+                                       ".json: no GameMain in the scene; nothing would start the game");
+        }
+        // Checked before the first frame reads a save: without a usable key and IV the game
+        // would silently neither read nor write them.
+        const std::string settingsFile(SaveManager::k_SettingsFile);
+        if (const std::string problem = SaveSettings::CheckFile(content->Resolve(settingsFile), settingsFile);
+            !problem.empty()) {
+            throw engine::ContentError(problem);
+        }
     } catch (const engine::ContentError& e) {
         spdlog::error("Content \"{}\": {}", m_Options.assets.string(), e.what());
         return false;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace engine::ui {
 class SpriteLibrary;
@@ -17,11 +18,14 @@ class SpriteLibrary;
 
 namespace Tallowgate {
 
+// The scene the game starts from (scenes/Main.json).
+constexpr std::string_view k_FirstScene = "Main";
+
 struct SessionOptions {
     std::filesystem::path assets;    // the content folder; empty: the shipped assets/
     std::filesystem::path dataDir;   // the save folder; empty: the platform's data folder
     std::uint32_t seed = 1;
-    std::string firstScene = "Main";
+    std::string firstScene{k_FirstScene};
 };
 
 class GameSession {
@@ -32,9 +36,17 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     // Sets everything up and loads the first scene; false (with the reason logged) when the
-    // content or the data folder cannot be used.
+    // content or the data folder cannot be used: the settings file does not hold a usable
+    // save key and IV, the first scene does not load or has no GameMain to start the game.
     [[nodiscard]] bool Boot();
-    void Frame(float dt) { m_World.Tick(dt); }
+    // One frame of the game. Once the game has reported that it cannot start, this logs the
+    // reason once and the app stops (see Failed).
+    void Frame(float dt);
+
+    // True once the game cannot go on: content it needs at start failed to load.
+    [[nodiscard]] bool Failed() const { return !m_Failure.empty(); }
+    // What failed and in which file; empty while all is well.
+    [[nodiscard]] const std::string& Failure() const { return m_Failure; }
 
     [[nodiscard]] engine::World& World() { return m_World; }
     [[nodiscard]] const std::filesystem::path& AssetsFolder() const { return m_Options.assets; }
@@ -49,6 +61,7 @@ private:
 
     SessionOptions m_Options;
     engine::World m_World;
+    std::string m_Failure;
 };
 
 }  // namespace Tallowgate

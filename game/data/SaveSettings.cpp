@@ -28,11 +28,11 @@ std::string LengthProblem(const char* name, const std::string& value, std::size_
     return {};
 }
 
-std::string ReadString(const nlohmann::json& settings, const char* name, const std::filesystem::path& path)
+std::string ReadString(const nlohmann::json& settings, const char* name, const std::string& file)
 {
     const auto member = settings.find(name);
     if (member == settings.end() || !member->is_string()) {
-        throw SaveFormatError("settings file '" + path.string() + "' has no text member \"" + name + "\"");
+        throw SaveFormatError(file + " has no text member \"" + name + "\"");
     }
     return member->get<std::string>();
 }
@@ -45,15 +45,39 @@ SaveSettings SaveSettings::LoadFromFile(const std::filesystem::path& path)
     if (const engine::FileResult read = engine::AtomicFile::ReadAll(path, text); !read.Ok) {
         throw SaveFormatError(read.Error);
     }
-    const nlohmann::json settings = nlohmann::json::parse(text, nullptr, false);
-    if (!settings.is_object()) {
-        throw SaveFormatError("settings file '" + path.string() + "' is not a JSON object");
+    return Parse(text, "settings file '" + path.string() + "'");
+}
+
+SaveSettings SaveSettings::Parse(std::string_view text, const std::string& file)
+{
+    nlohmann::json settings;
+    try {
+        settings = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw SaveFormatError(file + " is not valid JSON (at byte " + std::to_string(e.byte) + ")");
     }
-    SaveSettings result{ReadString(settings, "SaveKey", path), ReadString(settings, "SaveIV", path)};
+    if (!settings.is_object()) {
+        throw SaveFormatError(file + " is not a JSON object");
+    }
+    SaveSettings result{ReadString(settings, "SaveKey", file), ReadString(settings, "SaveIV", file)};
     if (const std::string problem = result.Problem(); !problem.empty()) {
-        throw SaveFormatError("settings file '" + path.string() + "': " + problem);
+        throw SaveFormatError(file + ": " + problem);
     }
     return result;
+}
+
+std::string SaveSettings::CheckFile(const std::filesystem::path& path, const std::string& file)
+{
+    std::string text;
+    if (const engine::FileResult read = engine::AtomicFile::ReadAll(path, text); !read.Ok) {
+        return file + ": cannot be read (it holds the save key and IV)";
+    }
+    try {
+        (void)Parse(text, file);
+    } catch (const SaveFormatError& e) {
+        return e.what();
+    }
+    return {};
 }
 
 std::string SaveSettings::Problem() const

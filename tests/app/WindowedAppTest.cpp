@@ -62,6 +62,23 @@ TEST(WindowedApp, AWindowSizeOfTheWrongTypeFallsBackToTheDefault)
     std::filesystem::remove_all(dir);
 }
 
+TEST(WindowedApp, ATableThatDidNotLoadClosesTheWindowWithAnError)
+{
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no display (the test command runs the tests under xvfb-run)";
+    }
+    const std::string assets = support::CopyToTempDir(TG_SOURCE_ASSETS, "tg-window-broken-");
+    std::filesystem::remove(std::filesystem::path(assets) / "GameData/Guns.csv");
+    const std::string png = assets + "/never.png";
+    const support::AppResult run = support::RunApp(
+        {"--frames", "600", "--screenshot", png, "--assets", assets, "--data-dir", assets + "/data"},
+        {{"ASAN_OPTIONS", "detect_leaks=0"}});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("GameData/Guns.csv: the table did not load"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(png)) << "it stopped before the last frame";
+    std::filesystem::remove_all(assets);
+}
+
 TEST(WindowedApp, AScreenshotNeedsAWindow)
 {
     const support::AppResult run = support::RunApp({"--headless", "--frames", "1", "--screenshot", "/tmp/never.png"});

@@ -58,4 +58,13 @@ std::string MakeTempDir(const std::string& prefix)
     return pattern;
 }
 
+std::string CopyToTempDir(const std::string& from, const std::string& prefix)
+{
+    const std::string folder = MakeTempDir(prefix);
+    if (!folder.empty()) {
+        std::filesystem::copy(from, folder, std::filesystem::copy_options::recursive);
+    }
+    return folder;
+}
+
 }  // namespace support

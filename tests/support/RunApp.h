@@ -20,4 +20,8 @@ AppResult RunApp(const std::vector<std::string>& args,
 // A new empty folder under the system's temporary folder.
 std::string MakeTempDir(const std::string& prefix);
 
+// A new folder under the system's temporary folder holding a copy of `from` (tests damage
+// one thing in a copy of the shipped content).
+std::string CopyToTempDir(const std::string& from, const std::string& prefix);
+
 }  // namespace support

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -94,6 +96,67 @@ TEST(ContentCheck, TheCommandNamesATableThatIsAFolderAndExitsNonZero)
                                  (root / "GameData" / "Crates.csv").string() + " is a folder, not a regular file"),
               std::string::npos)
         << result.output;
+}
+
+namespace fs = std::filesystem;
+
+void Write(const fs::path& file, const std::string& text)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string ShippedSettingsWith(const std::string& key, const std::string& iv)
+{
+    return R"({"SaveKey": ")" + key + R"(", "SaveIV": ")" + iv + R"("})";
+}
+
+struct Damage {
+    const char* What;
+    std::function<void(const fs::path&)> Apply;
+    const char* Expected;  // the line the check lists, file first
+};
+
+TEST(ContentCheck, TheCommandListsEachDamageOfAShippedCopyWithItsFile)
+{
+    const std::string key32 = "3jQvhzysc8IkDA9wLoAqk37qAX5IwRFT";
+    const std::string iv16 = "nvHN5OMsxDgewmn3";
+    const Damage cases[] = {
+        {"the first scene missing", [](const fs::path& a) { fs::remove(a / "scenes/Main.json"); },
+         "scenes/Main.json: missing (the game starts from it)"},
+        {"the first scene placing an unknown template",
+         [](const fs::path& a) { Write(a / "scenes/Main.json", R"({"objects": [{"template": "Nobody"}]})"); },
+         "scenes/Main.json: /objects/0: unknown template \"Nobody\""},
+        {"the settings missing", [](const fs::path& a) { fs::remove(a / "config/Settings.json"); },
+         "config/Settings.json: cannot be read"},
+        {"the settings malformed", [](const fs::path& a) { Write(a / "config/Settings.json", "{\"SaveKey\": 1,"); },
+         "config/Settings.json is not valid JSON"},
+        {"a save key of 31 characters",
+         [&](const fs::path& a) { Write(a / "config/Settings.json", ShippedSettingsWith(key32.substr(1), iv16)); },
+         "config/Settings.json: SaveKey has 31 characters, expected 32"},
+        {"a save IV of 17 characters",
+         [&](const fs::path& a) { Write(a / "config/Settings.json", ShippedSettingsWith(key32, iv16 + "x")); },
+         "config/Settings.json: SaveIV has 17 characters, expected 16"},
+        {"a sprite cut short",
+         [](const fs::path& a) {
+             const fs::path icon = a / "sprites/icons/Pistol.png";
+             fs::resize_file(icon, fs::file_size(icon) / 2);
+         },
+         "sprites/icons/Pistol.png: cannot decode"},
+        {"a PNG outside sprites/ that is not an image",
+         [](const fs::path& a) { Write(a / "config/Notes.png", "not a picture"); },
+         "config/Notes.png: cannot decode"},
+    };
+    for (const Damage& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string assets =
+            support::CopyToTempDir(Tallowgate::GameSession::DefaultAssetsFolder().string(), "tg-check-");
+        c.Apply(assets);
+        const support::AppResult run = support::RunApp({"--check-content", "--assets", assets});
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(c.Expected), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(": 1 problem\n"), std::string::npos) << "only the damage is listed\n" << run.output;
+        fs::remove_all(assets);
+    }
 }
 
 }  // namespace

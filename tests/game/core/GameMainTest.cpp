@@ -33,7 +33,14 @@ protected:
         world.Services().Get<engine::DataFolder>().SetPath(data);
         HookRecorder::Journal().clear();
         world.SetContent(std::make_shared<engine::Content>(TG_TEST_DATA "/content"));
-        game = &engine::Instantiate(world, "FlowGameMain").GetComponent<GameMain>()->GetObject();
+        Start("FlowGameMain");
+    }
+    void Start(const std::string& gameMainTemplate)
+    {
+        if (game != nullptr) {
+            world.DestroyImmediate(*game);
+        }
+        game = &engine::Instantiate(world, gameMainTemplate).GetComponent<GameMain>()->GetObject();
         world.Tick(k_Dt);  // the SDK reports ready on this frame
     }
     void TearDown() override
@@ -161,6 +168,28 @@ TEST_F(GameMainTest, ADisabledGameMainHearsNothing)
     Main().SetEnabled(true);
     Send<Tallowgate::StartRunEvent>();
     EXPECT_EQ(Main().CurrentState(), States::SetUpRunner);
+}
+
+TEST_F(GameMainTest, APreloadedSetThatFailsStopsTheGameInInitNamingTheFile)
+{
+    const struct {
+        const char* Template;
+        const char* Expected;  // the start of the failure: the file the game cannot do without
+    } cases[] = {
+        {"FlowGameMainBadManager", "templates/test/BadValue.json: /components/0/m_Speed"},
+        {"FlowGameMainNoTables", "GameData/Guns.csv: the table did not load"},
+    };
+    EXPECT_EQ(Main().StartupFailure(), "") << "the good preloaded set starts";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Template);
+        HookRecorder::Journal().clear();
+        Start(c.Template);
+        EXPECT_EQ(Main().StartupFailure().rfind(c.Expected, 0), 0u) << Main().StartupFailure();
+        EXPECT_EQ(Main().CurrentState(), States::Init);
+        EXPECT_EQ(Count("Workshop.Awake"), 0) << "the workshop never opens";
+        world.Tick(k_Dt);
+        EXPECT_EQ(Main().CurrentState(), States::Init) << "it stays stopped";
+    }
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#include "CommandLine.h"
+
+#include "WholeNumber.h"
+
+#include <CLI/CLI.hpp>  // Required for: the option parser
+
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+// An empty value would quietly mean something else (the default folder, no screenshot).
+CLI::Validator NonEmpty(std::string need)
+{
+    return CLI::Validator(
+        [need](std::string& text) { return text.empty() ? need : std::string(); }, "", "NonEmpty");
+}
+
+// Checks that join two options, once both are read.
+void CheckCombinations(const Options& options)
+{
+    if (options.headless && !options.screenshot.empty()) {
+        throw CLI::ValidationError("--screenshot needs a window; leave out --headless (use xvfb-run where there is no "
+                                   "display)");
+    }
+    if (options.atFrame > 0 && options.frames > 0 && options.atFrame > options.frames) {
+        throw CLI::ValidationError("--at-frame " + std::to_string(options.atFrame) + " is after the last frame (--frames " +
+                                   std::to_string(options.frames) + "); the screenshot would never be taken");
+    }
+}
+
+}  // namespace
+
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& options)
+{
+    CLI::App cli{"Tallowgate: a one-finger shooting game"};
+    cli.footer("Exit codes: 0 done, 1 the content, a save or the window could not be used, 2 a wrong command line.");
+    cli.add_flag("--headless", options.headless, "Run without a window at a fixed 1/60 s step");
+    cli.add_option("--frames", options.frames, "Stop after N frames")->check(WholeNumber::UpTo<int>(1));
+    cli.add_option("--seed", options.seed, "Seed of the random source")->check(WholeNumber::UpTo<std::uint32_t>(0));
+    cli.add_option("--data-dir", options.dataDir, "Folder for save files (default: the platform's data folder)")
+        ->check(NonEmpty("needs a folder; leave the option out to use the platform's data folder"));
+    cli.add_option("--assets", options.assets, "Content folder laid out like assets/")->check(CLI::ExistingDirectory);
+    CLI::Option* screenshot =
+        cli.add_option("--screenshot", options.screenshot, "Write the window to this PNG after the last frame")
+            ->check(NonEmpty("needs the name of the PNG file to write"));
+    cli.add_option("--at-frame", options.atFrame, "With --screenshot: after frame N instead")
+        ->check(WholeNumber::UpTo<int>(1))
+        ->needs(screenshot);
+    cli.add_flag("--check-content", options.checkContent, "Load every table, template, scene, setting and sprite and report problems");
+    cli.add_option("--decode-save", options.decodeSave, "Print a save file as JSON")->check(CLI::ExistingFile);
+    cli.add_option("--render-icons", options.renderIcons, "Draw every gun's icon into this folder (needs a display)")
+        ->check(NonEmpty("needs the folder to draw the icons into"));
+    try {
+        cli.parse(argc, argv);
+        CheckCombinations(options);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) {
+            return cli.exit(e);  // --help
+        }
+        std::fprintf(stderr, "%s\n", e.what());
+        return k_ExitUsageError;
+    }
+    return std::nullopt;
+}
+
+}  // namespace app
