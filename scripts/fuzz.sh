@@ -34,7 +34,7 @@ for name in "${targets[@]}"; do
   status=0
   "$bin" "${args[@]}" "$scratch/$name/new" "fuzz/corpus/$name" >"$log" 2>&1 || status=$?
   # libFuzzer's last status line carries the final edge and feature counts.
-  final="$(grep -E '^#[0-9]+ +(DONE|NEW|REDUCE|pulse|INITED)' "$log" | tail -n 1 || true)"
+  final="$(grep -E '^#[0-9]+[[:space:]]+(DONE|NEW|REDUCE|pulse|INITED)' "$log" | tail -n 1 || true)"
   rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")"
   line="$name: $(grep -o 'cov: [0-9]* ft: [0-9]*' <<<"$final" || echo 'no coverage line') exec/s: ${rate:-?}"
   if ((status != 0)); then
