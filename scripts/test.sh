@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Set up, build and run every test (under a virtual display, so the render tests run too).
-# With "asan" as the first argument the sanitizer build is used instead.
+# Set up, build and run every test once (under a virtual display, so the render tests run
+# too). With "asan" as the first argument the sanitizer build is used instead. A second
+# argument N runs every test N times and fails on the first failing run, to show that the
+# suite is stable; no failing test is ever retried.
+#
+#   scripts/test.sh [release|asan] [N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-release}"
+rounds="${2:-1}"
 scripts/setup.sh "$preset"
 jobs="$(nproc)"
 repeat=()
-# Under the sanitizers the leak checker's stop-the-world pass at exit can trip over the GL
-# driver's worker threads; a test that fails that way gets one more try.
-[ "$preset" = asan ] && repeat=(--repeat until-pass:2)
+((rounds > 1)) && repeat=(--repeat "until-fail:$rounds")
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" -j "$jobs" "${repeat[@]}"
