@@ -280,17 +280,30 @@ TEST_F(SaveStoreTest, AKillWhileSavingAlwaysLeavesTheLastGoodSave)
     std::mt19937 random(20261223);
     int lastMoney = 0;
     for (int round = 0; round < 25; ++round) {
+        // The child says when its first save of the round has landed, so that every round
+        // moves the progress on however slow the machine (sanitizers, a loaded CI box).
+        int firstSave[2];
+        ASSERT_EQ(::pipe(firstSave), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(firstSave[0]);
             SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
             PlayerSaveData& player = store.Get<PlayerSaveData>();
-            for (;;) {
+            for (bool first = true;; first = false) {
                 player.Money += 1;
                 player.GameLevel = player.Money;
                 store.Store(&player);
+                if (first) {
+                    (void)!::write(firstSave[1], "s", 1);
+                    ::close(firstSave[1]);
+                }
             }
         }
+        ::close(firstSave[1]);
+        char landed = 0;
+        ASSERT_EQ(::read(firstSave[0], &landed, 1), 1) << "round " << round << ": the child never saved";
+        ::close(firstSave[0]);
         ::usleep(std::uniform_int_distribution<useconds_t>(200, 15000)(random));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -300,11 +313,10 @@ TEST_F(SaveStoreTest, AKillWhileSavingAlwaysLeavesTheLastGoodSave)
         engine::LogCapture log;
         const auto player = ReadBack<PlayerSaveData>();
         EXPECT_TRUE(log.Lines().empty()) << "round " << round << ": " << log.Lines().front();
-        EXPECT_GE(player.Money, lastMoney) << "round " << round;
+        EXPECT_GT(player.Money, lastMoney) << "round " << round << ": the acknowledged save is kept";
         EXPECT_EQ(player.GameLevel, std::max(player.Money, 1)) << "round " << round;
         lastMoney = player.Money;
     }
-    EXPECT_GT(lastMoney, 0);
 }
 
 // -----------------------------------------------------------------------------------------
