@@ -4,7 +4,7 @@
 
 namespace Tallowgate {
 
-// Registers "Spawnable" and "LevelHost"; safe to call again.
+// Registers "Spawnable", "Conveyor", "LevelConveyor" and "LevelHost"; safe to call again.
 void RegisterLevelTypes();
 
 }  // namespace Tallowgate
