@@ -1,0 +1,10 @@
+// The runner level's component types, so that templates can name them and clones can copy
+// them. The game's start-up registration calls this along with the other subsystems'.
+#pragma once
+
+namespace Tallowgate {
+
+// Registers "Spawnable", "Conveyor", "LevelConveyor" and "LevelHost"; safe to call again.
+void RegisterLevelTypes();
+
+}  // namespace Tallowgate
