@@ -6,6 +6,7 @@
 #include "game/core/PoolManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/SaveManager.h"
+#include "game/level/LevelTypes.h"
 #include "game/ui/UiTypes.h"
 #include "game/runner/Bullet.h"
 #include "game/runner/CameraManager.h"
@@ -68,6 +69,7 @@ void RegisterGameTypes()
     RegisterUiComponents(registry);
     RegisterGunComponents(registry);
     RegisterRunnerComponents(registry);
+    RegisterLevelComponents(registry);
 }
 
 }  // namespace Tallowgate

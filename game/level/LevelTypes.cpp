@@ -9,9 +9,8 @@
 
 namespace Tallowgate {
 
-void RegisterLevelTypes()
+void RegisterLevelComponents(engine::ComponentRegistry& registry)
 {
-    auto& registry = engine::ComponentRegistry::Instance();
     registry.Register<Spawnable>("Spawnable");
     registry.Register<Conveyor>("Conveyor");
     registry.Register<LevelConveyor>("LevelConveyor");

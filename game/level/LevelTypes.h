@@ -2,9 +2,13 @@
 // them. The game's start-up registration calls this along with the other subsystems'.
 #pragma once
 
+namespace engine {
+class ComponentRegistry;
+}
+
 namespace Tallowgate {
 
 // Registers "Spawnable", "Conveyor", "LevelConveyor" and "LevelHost"; safe to call again.
-void RegisterLevelTypes();
+void RegisterLevelComponents(engine::ComponentRegistry& registry);
 
 }  // namespace Tallowgate

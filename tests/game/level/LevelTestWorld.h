@@ -7,7 +7,6 @@
 #include "game/core/GameTypes.h"
 #include "game/level/LevelDefinition.h"
 #include "game/level/LevelHost.h"
-#include "game/level/LevelTypes.h"
 
 #include "engine/scene/Content.h"
 #include "engine/scene/Instantiate.h"
@@ -28,7 +27,7 @@ public:
     LevelTestWorld()
     {
         Tallowgate::RegisterGameTypes();
-        Tallowgate::RegisterLevelTypes();
+        Tallowgate::RegisterGameTypes();
         m_World.SetContent(std::make_shared<engine::Content>(Tallowgate::GameSession::DefaultAssetsFolder()));
     }
 
