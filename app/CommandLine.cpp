@@ -5,10 +5,23 @@
 #include <CLI/CLI.hpp>  // Required for: the option parser
 
 #include <cstdio>
+#include <string>
 
 namespace app {
 
 namespace {
+
+// CLI11 writes a refused value as "--frames: must be ..."; the line reads as a person would
+// write it without the colon: "--frames must be a whole number from 1 to 2147483647".
+std::string AsSentence(std::string message)
+{
+    const std::size_t colon = message.find(": ");
+    if (message.rfind("--", 0) == 0 && colon != std::string::npos &&
+        message.find_first_of(" \t", 0) > colon) {
+        message.erase(colon, 1);
+    }
+    return message;
+}
 
 // An empty value would quietly mean something else (the default folder, no screenshot).
 CLI::Validator NonEmpty(std::string need)
@@ -59,7 +72,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options)
         if (e.get_exit_code() == 0) {
             return cli.exit(e);  // --help
         }
-        std::fprintf(stderr, "%s\n", e.what());
+        std::fprintf(stderr, "%s\n", AsSentence(e.what()).c_str());
         return k_ExitUsageError;
     }
     return std::nullopt;

@@ -19,25 +19,25 @@ struct Refused {
 TEST(CommandLineApp, RefusesEachWrongArgumentListWithOneLine)
 {
     const Refused cases[] = {
-        {{"--data-dir", ""}, "--data-dir: needs a folder; leave the option out to use the platform's data folder"},
-        {{"--screenshot", ""}, "--screenshot: needs the name of the PNG file to write"},
+        {{"--data-dir", ""}, "--data-dir needs a folder; leave the option out to use the platform's data folder"},
+        {{"--screenshot", ""}, "--screenshot needs the name of the PNG file to write"},
         {{"--at-frame", "5"}, "--at-frame requires --screenshot"},
         {{"--frames", "3", "--screenshot", "shot.png", "--at-frame", "4"},
          "--at-frame 4 is after the last frame (--frames 3); the screenshot would never be taken"},
         {{"--headless", "--screenshot", "shot.png"},
          "--screenshot needs a window; leave out --headless (use xvfb-run where there is no display)"},
         // Every numeric option reads its range as a person writes it, at both ends and past them.
-        {{"--frames", "0"}, "--frames: must be a whole number from 1 to 2147483647, not \"0\""},
-        {{"--frames", "-3"}, "--frames: must be a whole number from 1 to 2147483647, not \"-3\""},
-        {{"--frames", "2147483648"}, "--frames: must be a whole number from 1 to 2147483647, not \"2147483648\""},
+        {{"--frames", "0"}, "--frames must be a whole number from 1 to 2147483647, not \"0\""},
+        {{"--frames", "-3"}, "--frames must be a whole number from 1 to 2147483647, not \"-3\""},
+        {{"--frames", "2147483648"}, "--frames must be a whole number from 1 to 2147483647, not \"2147483648\""},
         {{"--frames", "99999999999999999999"},
-         "--frames: must be a whole number from 1 to 2147483647, not \"99999999999999999999\""},
-        {{"--frames", "2.5"}, "--frames: must be a whole number from 1 to 2147483647, not \"2.5\""},
-        {{"--frames", "ten"}, "--frames: must be a whole number from 1 to 2147483647, not \"ten\""},
+         "--frames must be a whole number from 1 to 2147483647, not \"99999999999999999999\""},
+        {{"--frames", "2.5"}, "--frames must be a whole number from 1 to 2147483647, not \"2.5\""},
+        {{"--frames", "ten"}, "--frames must be a whole number from 1 to 2147483647, not \"ten\""},
         {{"--at-frame", "0", "--screenshot", "shot.png"},
-         "--at-frame: must be a whole number from 1 to 2147483647, not \"0\""},
-        {{"--seed", "-1"}, "--seed: must be a whole number from 0 to 4294967295, not \"-1\""},
-        {{"--seed", "4294967296"}, "--seed: must be a whole number from 0 to 4294967295, not \"4294967296\""},
+         "--at-frame must be a whole number from 1 to 2147483647, not \"0\""},
+        {{"--seed", "-1"}, "--seed must be a whole number from 0 to 4294967295, not \"-1\""},
+        {{"--seed", "4294967296"}, "--seed must be a whole number from 0 to 4294967295, not \"4294967296\""},
     };
     for (const Refused& c : cases) {
         const support::AppResult run = support::RunApp(c.Args);
