@@ -57,11 +57,12 @@ void RenderQueue::Sort(const RenderList& list, const Camera& camera)
     const std::span<const RenderItem> items = list.Items();
     for (std::uint32_t i = 0; i < items.size(); ++i) {
         const RenderItem& item = items[i];
-        if (item.Geometry == nullptr || item.Surface == nullptr || item.Geometry->TriangleCount() == 0) {
+        if (item.Geometry == nullptr || item.Surface == nullptr || item.Geometry->TriangleCount() == 0 ||
+            !(item.Color.a > 0.0f)) {
             ++m_Skipped;
         } else if (!IsVisible(frustum, item)) {
             ++m_Culled;
-        } else if (item.Surface->Transparent) {
+        } else if (IsSeeThrough(item)) {
             const glm::vec3 centre = glm::vec3(item.World * glm::vec4(item.Geometry->Bounds().Center, 1.0f));
             m_DepthKeys.push_back({glm::dot(centre - eye, forward), i});
         } else {

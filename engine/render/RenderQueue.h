@@ -1,7 +1,10 @@
 // Turns a frame's render list into draw batches: items outside the camera's view are
 // dropped, opaque items that share mesh and material become one instanced batch, and
 // see-through items are ordered far to near (neighbours that share mesh and material still
-// share a batch). Plain data, so the draw-call count of a scene is known headless too.
+// share a batch). An item is see-through when its material is, or when its tint's alpha is
+// below 1: a fading cartridge blends without a material of its own, while its opaque
+// siblings stay in their batch. Plain data, so the draw-call count of a scene is known
+// headless too.
 #pragma once
 
 #include "engine/render/Camera.h"
@@ -40,9 +43,16 @@ public:
     [[nodiscard]] std::span<const InstanceData> Instances() const { return m_Instances; }
     // Items left out because they were outside the view.
     [[nodiscard]] std::size_t CulledCount() const { return m_Culled; }
-    // Items left out because they had no mesh, no material or no triangles.
+    // Items left out because they had no mesh, no material or no triangles, or a tint so
+    // faded (alpha 0) that they would not show.
     [[nodiscard]] std::size_t SkippedCount() const { return m_Skipped; }
     [[nodiscard]] std::size_t BatchCount() const { return m_Opaque.size() + m_Transparent.size(); }
+
+    // Whether `item` draws in the see-through pass (blended, far to near).
+    [[nodiscard]] static bool IsSeeThrough(const RenderItem& item)
+    {
+        return item.Surface->Transparent || item.Color.a < 1.0f;
+    }
 
 private:
     struct OpaqueKey {

@@ -2,6 +2,7 @@
 // registration.
 #include "engine/render/SpriteRenderer.h"
 
+#include "engine/render/FillQuad.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/SceneCamera.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -12,6 +13,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>  // Required for: glm::translate, glm::scale
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -78,6 +80,7 @@ const std::shared_ptr<const Mesh>& SpriteRenderer::UnitQuad()
 void SpriteRenderer::OnEnable()
 {
     Resolve();
+    RebuildFill();  // fields read from a template or copied by a clone
     RenderScene::Of(GetWorld()).AddSource(*this);
 }
 
@@ -119,12 +122,65 @@ void SpriteRenderer::Resolve()
     }
 }
 
+void SpriteRenderer::SetFillMethod(ui::FillMethod method)
+{
+    m_FillMethod = method;
+    RebuildFill();
+}
+
+void SpriteRenderer::SetFillAmount(float amount)
+{
+    const float clamped = amount > 0.0f ? std::min(amount, 1.0f) : 0.0f;
+    if (clamped == m_FillAmount) {
+        return;  // a gate sets its fill every frame; an unchanged one costs nothing
+    }
+    m_FillAmount = clamped;
+    RebuildFill();
+}
+
+void SpriteRenderer::SetFillOrigin(int origin)
+{
+    m_FillOrigin = origin;
+    RebuildFill();
+}
+
+void SpriteRenderer::SetFillClockwise(bool clockwise)
+{
+    m_FillClockwise = clockwise;
+    RebuildFill();
+}
+
+bool SpriteRenderer::IsWhole() const
+{
+    return m_FillMethod == ui::FillMethod::None || m_FillAmount >= 1.0f;
+}
+
+void SpriteRenderer::RebuildFill()
+{
+    if (IsWhole() || !(m_FillAmount > 0.0f)) {
+        return;  // drawn on the shared quad, or not at all
+    }
+    if (!m_FillShape) {
+        m_FillShape = std::make_unique<Mesh>();
+    }
+    FillQuad::Build(m_FillMethod, m_FillAmount, m_FillOrigin, m_FillClockwise, *m_FillShape);
+}
+
+const Mesh* SpriteRenderer::CurrentShape() const
+{
+    if (IsWhole()) {
+        return UnitQuad().get();
+    }
+    return m_FillAmount > 0.0f ? m_FillShape.get() : nullptr;
+}
+
 void SpriteRenderer::Contribute(RenderList& list) const
 {
-    if (!m_Material || !UnitQuad()) {
+    const Mesh* shape = CurrentShape();
+    if (!m_Material || !shape) {
         return;
     }
-    list.Add(*UnitQuad(), *m_Material, QuadToWorld(*this, m_Size, glm::vec2(0.0f), m_Billboard), m_Color);
+    list.Add(*shape, *m_Material, QuadToWorld(*this, m_Size, glm::vec2(0.0f), m_Billboard), m_Color);
 }
 
 }  // namespace engine

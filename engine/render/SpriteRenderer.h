@@ -1,13 +1,19 @@
 // Draws a sprite of the sprite library (or any texture) on a quad in the world: the coin of
 // a money pickup, an icon over a gate. Unlit and see-through, tinted by its colour, of a size
 // in world units, facing along its object or turned to the main camera (billboard). Sprite
-// renderers showing the same sprite share one material and so draw as one batch.
-// {"type": "SpriteRenderer", "m_Sprite": "icons/Coin", "m_Size": [0.6, 0.6], "m_Billboard": true}
+// renderers showing the same sprite share one material and so draw as one batch. Like a UI
+// image it may show only part of the sprite by a fill amount (a gate's icon filling with
+// hits): horizontal, vertical or radial, from an origin (see FillQuad.h). A partly filled
+// sprite keeps the shared material but draws its own piece of the quad, so it is a batch of
+// its own; whole ones batch together as before.
+// {"type": "SpriteRenderer", "m_Sprite": "icons/Coin", "m_Size": [0.6, 0.6], "m_Billboard": true,
+//  "m_FillMethod": "Radial360", "m_FillAmount": 0.25, "m_FillOrigin": 2, "m_FillClockwise": true}
 #pragma once
 
 #include "engine/render/RenderScene.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldList.h"
+#include "engine/ui/UiEnums.h"  // Required for: ui::FillMethod and its field codec
 
 #include <memory>
 #include <string>
@@ -25,7 +31,11 @@ public:
         f.Add("m_Sprite", &SpriteRenderer::m_Sprite)
             .Add("m_Color", &SpriteRenderer::m_Color)
             .Add("m_Size", &SpriteRenderer::m_Size)
-            .Add("m_Billboard", &SpriteRenderer::m_Billboard);
+            .Add("m_Billboard", &SpriteRenderer::m_Billboard)
+            .Add("m_FillMethod", &SpriteRenderer::m_FillMethod)
+            .Add("m_FillAmount", &SpriteRenderer::m_FillAmount)
+            .Add("m_FillOrigin", &SpriteRenderer::m_FillOrigin)
+            .Add("m_FillClockwise", &SpriteRenderer::m_FillClockwise);
     }
     // Makes "SpriteRenderer" known to templates and clones (safe to call again).
     static void RegisterType();
@@ -56,20 +66,42 @@ public:
     void SetSize(glm::vec2 size) { m_Size = size; }
     [[nodiscard]] bool Billboard() const { return m_Billboard; }
     void SetBillboard(bool billboard) { m_Billboard = billboard; }
+    // --- fill ---
+    [[nodiscard]] ui::FillMethod FillMethod() const { return m_FillMethod; }
+    void SetFillMethod(ui::FillMethod method);
+    [[nodiscard]] float FillAmount() const { return m_FillAmount; }
+    // Clamped to 0..1; 0 draws nothing.
+    void SetFillAmount(float amount);
+    [[nodiscard]] int FillOrigin() const { return m_FillOrigin; }
+    void SetFillOrigin(int origin);
+    [[nodiscard]] bool FillClockwise() const { return m_FillClockwise; }
+    void SetFillClockwise(bool clockwise);
+    // The piece of the unit quad it draws on: the unit quad itself when whole, its own
+    // filled piece when partly filled, null when filled to 0.
+    [[nodiscard]] const Mesh* CurrentShape() const;
+
     // The material it draws with; null while it has nothing to show.
     [[nodiscard]] const Material* CurrentMaterial() const { return m_Material.get(); }
 
 private:
     void Resolve();
+    // Brings the filled piece up to date with the fill fields.
+    void RebuildFill();
+    [[nodiscard]] bool IsWhole() const;
 
     std::string m_Sprite;
     glm::vec4 m_Color{1.0f};
     glm::vec2 m_Size{1.0f};
     bool m_Billboard = false;
+    ui::FillMethod m_FillMethod = ui::FillMethod::None;
+    float m_FillAmount = 1.0f;
+    int m_FillOrigin = 0;
+    bool m_FillClockwise = true;
 
     std::shared_ptr<const Material> m_Material;  // shared by every renderer showing the same picture
     std::string m_ResolvedSprite;                // the name m_Material was looked up for
     bool m_Resolved = false;
+    std::unique_ptr<Mesh> m_FillShape;  // the filled piece, made on the first partial fill
 };
 
 }  // namespace engine

@@ -8,32 +8,125 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-Content::Content(fs::path root) : m_Root(std::move(root))
+namespace {
+
+// Every <folder>/**/<Name>.json below `root` by name, or nothing when there is no such folder.
+// Anything named *.json is listed, also when it is not a regular file: reading it then reports
+// what it is instead of the file seeming to be missing.
+std::map<std::string, fs::path> ListJsonFiles(const fs::path& root, std::string_view folder, bool& exists)
 {
-    const fs::path templates = m_Root / "templates";
+    const fs::path top = root / folder;
     std::error_code ec;
-    if (!fs::is_directory(templates, ec)) {
-        spdlog::warn("Content: no templates folder in \"{}\"", m_Root.string());
-        return;
+    std::map<std::string, fs::path> files;
+    exists = fs::is_directory(top, ec);
+    if (!exists) {
+        return files;
     }
-    // Anything named *.json is indexed, also when it is not a regular file: reading it then
-    // reports what it is instead of the template seeming to be missing.
-    fs::recursive_directory_iterator it(templates, ec);
+    fs::recursive_directory_iterator it(top, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        const fs::directory_entry& entry = *it;
-        if (entry.path().extension() != ".json") {
+        const fs::path& path = it->path();
+        if (path.extension() != ".json") {
             continue;
         }
-        const std::string name = entry.path().stem().string();
-        const auto [found, added] = m_Templates.try_emplace(name, TemplateEntry{entry.path(), nullptr});
+        const std::string name = path.stem().string();
+        const auto [found, added] = files.try_emplace(name, path);
         if (!added) {
-            throw ContentError("templates \"" + fs::relative(found->second.path, m_Root).string() + "\" and \"" +
-                               fs::relative(entry.path(), m_Root).string() + "\" share the name \"" + name + "\"");
+            throw ContentError(std::string(folder) + " \"" + fs::relative(found->second, root).string() + "\" and \"" +
+                               fs::relative(path, root).string() + "\" share the name \"" + name + "\"");
         }
     }
     if (ec) {
-        throw ContentError("templates: cannot be listed in \"" + m_Root.string() + "\" (" + ec.message() + ")");
+        throw ContentError(std::string(folder) + ": cannot be listed in \"" + root.string() + "\" (" + ec.message() +
+                           ")");
     }
+    return files;
+}
+
+}  // namespace
+
+Content::Content(fs::path root) : m_Root(std::move(root))
+{
+    bool exists = false;
+    for (auto& [name, path] : ListJsonFiles(m_Root, "templates", exists)) {
+        m_Templates.emplace(name, TemplateEntry{std::move(path), nullptr});
+    }
+    if (!exists) {
+        spdlog::warn("Content: no templates folder in \"{}\"", m_Root.string());
+    }
+}
+
+const Content::FolderIndex& Content::IndexOf(std::string_view folder) const
+{
+    if (const auto it = m_Folders.find(folder); it != m_Folders.end()) {
+        return it->second;
+    }
+    bool exists = false;
+    FolderIndex index;
+    for (auto& [name, path] : ListJsonFiles(m_Root, folder, exists)) {
+        index.emplace(name, FileEntry{std::move(path), nullptr});
+    }
+    return m_Folders.emplace(std::string(folder), std::move(index)).first->second;
+}
+
+const ContentFile* Content::FindFile(std::string_view folder, std::string_view name) const
+{
+    const FolderIndex& index = IndexOf(folder);
+    const auto it = index.find(name);
+    if (it == index.end()) {
+        return nullptr;
+    }
+    const FileEntry& entry = it->second;
+    if (!entry.parsed) {
+        const std::string relative = fs::relative(entry.path, m_Root).generic_string();
+        auto parsed = std::make_unique<ContentFile>();
+        parsed->name = std::string(name);
+        parsed->file = relative;
+        parsed->root = ReadJson(relative);
+        entry.parsed = std::move(parsed);
+    }
+    return entry.parsed.get();
+}
+
+const ContentFile& Content::GetFile(std::string_view folder, std::string_view name) const
+{
+    const ContentFile* found = FindFile(folder, name);
+    if (!found) {
+        throw ContentError("no file named \"" + Excerpt(name) + "\" in \"" + (m_Root / folder).string() + "\"");
+    }
+    return *found;
+}
+
+std::vector<std::string> Content::FileNames(std::string_view folder) const
+{
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : IndexOf(folder)) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+const void* Content::FindTypedFile(std::string_view folder, std::string_view name, std::string_view typeName,
+                                   detail::AssetLoader load) const
+{
+    const std::string key = std::string(folder) + "/" + std::string(name);
+    if (const auto it = m_TypedFiles.find(key); it != m_TypedFiles.end()) {
+        if (it->second.typeName != typeName) {
+            throw ContentError(GetFile(folder, name).file + ": is read as a " + it->second.typeName + ", not a " +
+                               std::string(typeName));
+        }
+        return it->second.asset.get();
+    }
+    const ContentFile& file = GetFile(folder, name);
+    LoadContext ctx;
+    ctx.file = file.file;
+    ctx.content = this;
+    if (!file.root.is_object() || !file.root.contains("type") || file.root["type"] != typeName) {
+        ctx.Fail("expected \"type\": \"" + std::string(typeName) + "\"");
+    }
+    std::shared_ptr<const void> record = load(file.root, ctx);
+    const void* raw = record.get();
+    m_TypedFiles.emplace(key, AssetEntry{std::string(typeName), std::move(record)});
+    return raw;
 }
 
 Json Content::ReadJson(std::string_view relative) const

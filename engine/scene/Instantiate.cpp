@@ -294,10 +294,23 @@ SceneObject& BuildInactive(World& world, const Json& node, const Content* conten
     }
 }
 
-SceneObject& SwitchOn(SceneObject& root, SceneObject* parent, bool active)
+// The world pose a new instance starts at, when the caller gives one.
+struct StartPose {
+    glm::vec3 position;
+    glm::quat rotation;
+};
+
+// Puts a built, inactive root in its place and runs Awake and OnEnable of its tree, so the
+// hooks see the final pose.
+SceneObject& SwitchOn(SceneObject& root, SceneObject* parent, bool active, const StartPose* pose = nullptr)
 {
     if (parent) {
         root.SetParent(parent, false);
+    }
+    if (pose) {
+        Transform& t = root.GetTransform();
+        t.SetRotation(pose->rotation);
+        t.SetPosition(pose->position);
     }
     root.SetActive(active);
     return root;
@@ -346,48 +359,15 @@ void CopyTree(World& world, SceneObject& source, SceneObject* parent, CloneConte
     }
 }
 
-}  // namespace
-
-SceneObject& Instantiate(World& world, const Template& tpl, SceneObject* parent)
+SceneObject& BuildTemplate(World& world, const Template& tpl, bool& active)
 {
     ObjectBudget budget = BudgetFor(tpl);
-    bool active = true;
-    SceneObject& root = BuildInactive(world, tpl.root, world.HasContent() ? &world.GetContent() : nullptr, tpl.file, "",
-                                      &tpl, budget, active);
-    return SwitchOn(root, parent, active);
+    return BuildInactive(world, tpl.root, world.HasContent() ? &world.GetContent() : nullptr, tpl.file, "", &tpl,
+                         budget, active);
 }
 
-SceneObject& Instantiate(World& world, std::string_view templateName, SceneObject* parent)
-{
-    return Instantiate(world, world.GetContent().GetTemplate(templateName), parent);
-}
-
-SceneObject& InstantiateNode(World& world, const Json& node, const Content* content, const std::string& file,
-                             const std::string& where, SceneObject* parent, ObjectBudget* budget)
-{
-    ObjectBudget own{0, "\"" + file + "\""};
-    bool active = true;
-    SceneObject& root = BuildInactive(world, node, content, file, where, nullptr, budget ? *budget : own, active);
-    return SwitchOn(root, parent, active);
-}
-
-void ValidateTemplate(World& world, const Template& tpl)
-{
-    ObjectBudget budget = BudgetFor(tpl);
-    bool active = true;
-    SceneObject& root = BuildInactive(world, tpl.root, world.HasContent() ? &world.GetContent() : nullptr, tpl.file, "",
-                                      &tpl, budget, active);
-    world.DestroyImmediate(root);  // never switched on: no hook has run
-}
-
-void ValidateNode(World& world, const Json& node, const Content* content, const std::string& file,
-                  const std::string& where, ObjectBudget& budget)
-{
-    bool active = true;
-    world.DestroyImmediate(BuildInactive(world, node, content, file, where, nullptr, budget, active));
-}
-
-SceneObject& Clone(World& world, SceneObject& source, SceneObject* parent)
+// A copy of `source` with every field, references into it remapped, its root still inactive.
+SceneObject& CopyInactive(World& world, SceneObject& source)
 {
     CloneContext ctx;
     std::vector<std::pair<Component*, Component*>> pairs;
@@ -403,11 +383,136 @@ SceneObject& Clone(World& world, SceneObject& source, SceneObject* parent)
         }
         throw;
     }
-    if (parent) {
-        root->SetParent(parent, false);
-    }
-    root->SetActive(source.ActiveSelf());
     return *root;
+}
+
+// The root node of `tpl` with placed templates followed ({"template": "Other"} as the root
+// is Other's root with a new name and pose), and the template whose file it is in.
+const Json& RootNode(const Content& content, const Template& tpl, const Template*& file)
+{
+    file = &tpl;
+    std::vector<const Template*> seen{&tpl};
+    while (file->root.is_object() && file->root.contains("template")) {
+        const Json& name = file->root["template"];
+        const Template* placed = name.is_string() ? content.FindTemplate(name.get_ref<const std::string&>()) : nullptr;
+        if (!placed) {
+            throw ContentError(file->file + ": /template: expected the name of a template, found " + ExcerptJson(name));
+        }
+        if (std::find(seen.begin(), seen.end(), placed) != seen.end()) {
+            throw ContentError(file->file + ": /template: template \"" + Excerpt(placed->name) + "\" places itself");
+        }
+        seen.push_back(placed);
+        file = placed;
+    }
+    return file->root;
+}
+
+std::unique_ptr<Component> LoadDetached(const Content& content, const Template& tpl,
+                                        const ComponentRegistry::Entry& entry)
+{
+    const Template* file = nullptr;
+    const Json& root = RootNode(content, tpl, file);
+    LoadContext ctx;
+    ctx.file = file->file;
+    ctx.content = &content;
+    const auto components = root.is_object() ? root.find("components") : root.end();
+    if (components != root.end() && components->is_array()) {
+        PathScope scope(ctx, "components");
+        for (std::size_t i = 0; i < components->size(); ++i) {
+            const Json& body = (*components)[i];
+            if (body.is_object() && body.contains("type") && body["type"] == entry.name) {
+                PathScope item(ctx, i);
+                std::unique_ptr<Component> component = entry.create();
+                entry.load(*component, body, ctx);  // reference fix-ups are never run: nothing to point at
+                return component;
+            }
+        }
+    }
+    ctx.Fail("no " + entry.name + " component on the root");
+}
+
+}  // namespace
+
+std::unique_ptr<Component> ReadTemplateComponent(const Content& content, std::string_view templateName,
+                                                 std::type_index type)
+{
+    const std::string what = "template \"" + Excerpt(templateName) + "\": ";
+    const ComponentRegistry::Entry* entry = ComponentRegistry::Instance().Find(type);
+    if (!entry) {
+        throw ContentError(what + "cannot read a component whose type (" + type.name() + ") is not registered");
+    }
+    try {
+        const Template* tpl = content.FindTemplate(templateName);
+        if (!tpl) {
+            throw ContentError("no such template in \"" + content.Root().string() + "/templates\"");
+        }
+        return LoadDetached(content, *tpl, *entry);
+    } catch (const ContentError& e) {
+        throw ContentError(what + e.what());
+    } catch (const nlohmann::json::exception& e) {
+        throw ContentError(what + Excerpt(e.what()));  // codecs check types first; should one still slip
+    }
+}
+
+SceneObject& Instantiate(World& world, const Template& tpl, SceneObject* parent)
+{
+    bool active = true;
+    SceneObject& root = BuildTemplate(world, tpl, active);
+    return SwitchOn(root, parent, active);
+}
+
+SceneObject& Instantiate(World& world, std::string_view templateName, SceneObject* parent)
+{
+    return Instantiate(world, world.GetContent().GetTemplate(templateName), parent);
+}
+
+SceneObject& Instantiate(World& world, const Template& tpl, const glm::vec3& position, const glm::quat& rotation,
+                         SceneObject* parent)
+{
+    bool active = true;
+    SceneObject& root = BuildTemplate(world, tpl, active);
+    const StartPose pose{position, rotation};
+    return SwitchOn(root, parent, active, &pose);
+}
+
+SceneObject& Instantiate(World& world, std::string_view templateName, const glm::vec3& position,
+                         const glm::quat& rotation, SceneObject* parent)
+{
+    return Instantiate(world, world.GetContent().GetTemplate(templateName), position, rotation, parent);
+}
+
+SceneObject& InstantiateNode(World& world, const Json& node, const Content* content, const std::string& file,
+                             const std::string& where, SceneObject* parent, ObjectBudget* budget)
+{
+    ObjectBudget own{0, "\"" + file + "\""};
+    bool active = true;
+    SceneObject& root = BuildInactive(world, node, content, file, where, nullptr, budget ? *budget : own, active);
+    return SwitchOn(root, parent, active);
+}
+
+void ValidateTemplate(World& world, const Template& tpl)
+{
+    bool active = true;
+    world.DestroyImmediate(BuildTemplate(world, tpl, active));  // never switched on: no hook has run
+}
+
+void ValidateNode(World& world, const Json& node, const Content* content, const std::string& file,
+                  const std::string& where, ObjectBudget& budget)
+{
+    bool active = true;
+    world.DestroyImmediate(BuildInactive(world, node, content, file, where, nullptr, budget, active));
+}
+
+SceneObject& Clone(World& world, SceneObject& source, SceneObject* parent)
+{
+    return SwitchOn(CopyInactive(world, source), parent, source.ActiveSelf());
+}
+
+SceneObject& Clone(World& world, SceneObject& source, const glm::vec3& position, const glm::quat& rotation,
+                   SceneObject* parent)
+{
+    const StartPose pose{position, rotation};
+    return SwitchOn(CopyInactive(world, source), parent, source.ActiveSelf(), &pose);
 }
 
 }  // namespace engine

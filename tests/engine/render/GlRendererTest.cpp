@@ -1,13 +1,15 @@
 // The GL backend under a real context (Xvfb and Mesa in CI): a fixed scene of lit
 // primitives, an instanced row and a textured label is drawn and compared with a reference
 // image; probes at points the camera maths predicts check colours and orientation on their
-// own. Without a display or a GL 3.3 context the tests are skipped with the reason.
+// own, and a small unlit scene checks faded tints and filled sprite pieces. Without a display
+// or a GL 3.3 context the tests are skipped with the reason.
 // TG_UPDATE_REFERENCE=1 rewrites the reference image instead of comparing.
 #include "engine/core/Log.h"
 #include "support/GlTestWindow.h"
 #include "engine/core/Math.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
+#include "engine/render/FillQuad.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/ProceduralTexture.h"
@@ -296,6 +298,47 @@ TEST_F(GlRendererTest, BrokenMeshIsSkippedWithAWarning)
     EXPECT_EQ(m_Renderer->DrawCalls(), 10u) << "the broken mesh draws nothing";
     Draw(scene);
     EXPECT_EQ(log.Count("is not drawn"), 1) << "one warning per version of the mesh, not per frame";
+}
+
+TEST_F(GlRendererTest, FadedTintsBlendAndFilledPiecesCoverOnlyTheirPart)
+{
+    // Unlit, so that the colours are exact: a red wall, before it a half-faded green box (an
+    // opaque material) and a green sprite filled half from the left.
+    engine::Camera camera;
+    camera.SetViewport(k_Width, k_Height);
+    camera.SetPose({0, 0, -6}, glm::quat(1, 0, 0, 0));
+    engine::RenderEnvironment environment;
+    environment.FogEnabled = false;
+    const auto unlit = [](const glm::vec4& color, bool seeThrough) {
+        auto material = Colored(color);
+        material->Lit = false;
+        material->Transparent = seeThrough;
+        return material;
+    };
+    const auto red = unlit({1, 0, 0, 1}, false);
+    const auto green = unlit({0, 1, 0, 1}, false);
+    const auto sprite = unlit({0, 1, 0, 1}, true);
+    const engine::Mesh wall = engine::MeshBuilder::Quad({8, 8});
+    const engine::Mesh box = engine::MeshBuilder::Box({1, 1, 1});
+    engine::Mesh piece;
+    engine::FillQuad::Build(engine::ui::FillMethod::Horizontal, 0.5f, 0, true, piece);
+    engine::RenderList list;
+    list.Add(wall, *red, Place({0, 0, 2}));
+    list.Add(box, *green, Place({-1, 0, 0}), {1, 1, 1, 0.5f});
+    list.Add(piece, *sprite, Place({1, 0, 0}, glm::vec3(0), {1.2f, 1.2f, 1}));
+
+    m_Renderer->Render(list, camera, environment);
+    const std::optional<engine::Image> image = engine::Screenshot::ReadBackBuffer(k_Width, k_Height);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(m_Renderer->Queue().Opaque().size(), 1u) << "only the wall is opaque";
+    const glm::ivec4 faded(Probe(*image, camera, {-1, 0, -0.5f}));
+    EXPECT_NEAR(faded.r, 128, k_ChannelTolerance) << "half the wall shows through the faded box";
+    EXPECT_NEAR(faded.g, 128, k_ChannelTolerance);
+    EXPECT_EQ(faded.a, 255) << "the back buffer stays opaque";
+    const glm::ivec4 filled(Probe(*image, camera, {1 - 0.3f, 0.3f, 0}));
+    EXPECT_EQ(filled, glm::ivec4(0, 255, 0, 255)) << "inside the filled half";
+    const glm::ivec4 empty(Probe(*image, camera, {1 + 0.3f, 0.3f, 0}));
+    EXPECT_EQ(empty, glm::ivec4(255, 0, 0, 255)) << "past the fill the wall shows";
 }
 
 }  // namespace

@@ -87,6 +87,40 @@ TEST_F(MeshRendererTest, AlikeRenderersShareAndBatchUntilOneTakesItsOwnMaterial)
     EXPECT_EQ(renderers[0]->CurrentMaterial()->Color, glm::vec4(1, 128.0f / 255.0f, 0, 1));
 }
 
+TEST_F(MeshRendererTest, AFadingTintDrawsBlendedWithoutAMaterialOfItsOwn)
+{
+    std::vector<engine::MeshRenderer*> renderers;
+    for (int i = 0; i < 4; ++i) {
+        engine::SceneObject& block = Spawn(k_Block);
+        block.GetTransform().SetPosition({0, 0, 5.0f * static_cast<float>(i)});
+        renderers.push_back(block.Find("Body")->GetComponent<engine::MeshRenderer>());
+    }
+    renderers[1]->SetColor({1, 1, 1, 0.4f});
+    renderers[3]->SetColor({1, 1, 1, 0.8f});
+    engine::Camera camera;
+    camera.SetPose({0, 2, -10}, glm::quat(1, 0, 0, 0));
+    engine::RenderQueue queue;
+    queue.Build(Collect(), camera);
+
+    const engine::Material* shared = renderers[0]->SharedMaterial().get();
+    for (const engine::MeshRenderer* renderer : renderers) {
+        EXPECT_EQ(renderer->CurrentMaterial(), shared) << "no material copy for a tint";
+    }
+    ASSERT_EQ(queue.Opaque().size(), 1u);
+    EXPECT_EQ(queue.Opaque()[0].Count, 2u);
+    ASSERT_EQ(queue.Transparent().size(), 1u) << "fading neighbours alike still share a batch";
+    const engine::DrawBatch& faded = queue.Transparent()[0];
+    EXPECT_EQ(faded.Surface, shared);
+    ASSERT_EQ(faded.Count, 2u);
+    EXPECT_EQ(queue.Instances()[faded.First].Color.a, 0.8f) << "the farther one first";
+    EXPECT_EQ(queue.Instances()[faded.First + 1].Color.a, 0.4f);
+
+    renderers[1]->SetColor({1, 1, 1, 1});  // faded back in: back in the opaque batch
+    renderers[3]->SetColor({1, 1, 1, 1});
+    queue.Build(Collect(), camera);
+    EXPECT_EQ(queue.BatchCount(), 1u);
+}
+
 TEST_F(MeshRendererTest, DisabledAndDestroyedRenderersLeaveTheList)
 {
     engine::SceneObject& a = Spawn(k_Block);

@@ -1,5 +1,6 @@
 // Batching of a frame's render list: instancing of shared mesh and material, see-through
-// items far to near, culling outside the view, and skipping of items that cannot draw.
+// items far to near (faded tints among them), culling outside the view, and skipping of items
+// that cannot draw.
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/RenderQueue.h"
 
@@ -41,7 +42,7 @@ TEST_F(RenderQueueTest, ItemsSharingMeshAndMaterialBecomeOneBatch)
     const engine::Mesh* meshes[] = {&m_Box, &m_Ball, &m_Pill};
     const engine::Material* materials[] = {&m_Red, &m_Blue};
     for (int i = 0; i < 300; ++i) {
-        m_List.Add(*meshes[i % 3], *materials[(i / 3) % 2], At(0, 0, 5.0f + 0.1f * i), glm::vec4(float(i)));
+        m_List.Add(*meshes[i % 3], *materials[(i / 3) % 2], At(0, 0, 5.0f + 0.1f * i), glm::vec4(float(i), 0, 0, 1));
     }
     m_Queue.Build(m_List, m_Camera);
     ASSERT_EQ(m_Queue.Opaque().size(), 6u);
@@ -155,6 +156,56 @@ TEST_F(RenderQueueTest, RebuildingStartsAfresh)
     m_Queue.Build(m_List, m_Camera);
     EXPECT_EQ(m_Queue.BatchCount(), 0u);
     EXPECT_TRUE(m_Queue.Instances().empty());
+}
+
+TEST_F(RenderQueueTest, TintAlphaChoosesThePass)
+{
+    struct Case {
+        const char* what;
+        const engine::Material* surface;
+        float alpha;
+        int pass;  // 0 opaque, 1 see-through, 2 left out
+    };
+    const Case cases[] = {
+        {"opaque material, opaque tint", &m_Red, 1.0f, 0},
+        {"opaque material, tint just below opaque", &m_Red, 0.999f, 1},
+        {"opaque material, half faded", &m_Red, 0.5f, 1},
+        {"opaque material, faded out", &m_Red, 0.0f, 2},
+        {"see-through material, opaque tint", &m_Glass, 1.0f, 1},
+        {"see-through material, faded out", &m_Glass, 0.0f, 2},
+    };
+    for (const Case& c : cases) {
+        m_List.Clear();
+        m_List.Add(m_Box, *c.surface, At(0, 0, 10), {1, 1, 1, c.alpha});
+        m_Queue.Build(m_List, m_Camera);
+        EXPECT_EQ(m_Queue.Opaque().size(), c.pass == 0 ? 1u : 0u) << c.what;
+        EXPECT_EQ(m_Queue.Transparent().size(), c.pass == 1 ? 1u : 0u) << c.what;
+        EXPECT_EQ(m_Queue.SkippedCount(), c.pass == 2 ? 1u : 0u) << c.what;
+    }
+}
+
+TEST_F(RenderQueueTest, FadingItemsBlendFarToNearAmongSeeThroughOnesWithTheSharedMaterial)
+{
+    // A row of red cartridges, two of them fading, with a glass ball between those two.
+    const float alphas[] = {1.0f, 0.5f, 1.0f, 0.25f, 1.0f};
+    for (int i = 0; i < 5; ++i) {
+        m_List.Add(m_Box, m_Red, At(0, 0, 10.0f + 5.0f * static_cast<float>(i)), {float(i), 0, 0, alphas[i]});
+    }
+    m_List.Add(m_Ball, m_Glass, At(0, 0, 20), {9, 0, 0, 1});
+    m_Queue.Build(m_List, m_Camera);
+
+    ASSERT_EQ(m_Queue.Opaque().size(), 1u);
+    EXPECT_EQ(m_Queue.Opaque()[0].Count, 3u) << "the opaque cartridges keep their batch";
+    ASSERT_EQ(m_Queue.Transparent().size(), 3u);
+    const float expected[] = {3, 9, 1};  // z 25, 20, 15
+    for (std::size_t b = 0; b < 3; ++b) {
+        const engine::DrawBatch& batch = m_Queue.Transparent()[b];
+        EXPECT_EQ(batch.Count, 1u);
+        EXPECT_EQ(m_Queue.Instances()[batch.First].Color.x, expected[b]) << "batch " << b;
+    }
+    EXPECT_EQ(m_Queue.Transparent()[0].Surface, &m_Red) << "a faded item draws with its own shared material";
+    EXPECT_EQ(m_Queue.Transparent()[2].Surface, &m_Red);
+    EXPECT_EQ(m_Queue.Instances()[m_Queue.Transparent()[0].First].Color.a, 0.25f) << "the tint reaches the GPU";
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // Sprite renderers in a world without a window: the quad's size and tint, the sprite's shared
 // unlit see-through material, a missing sprite that warns once and draws nothing, textures
-// set in code, loading from templates, clones, and leaving the render scene.
+// set in code, fills, signs of icon and text, loading from templates, clones, and leaving the
+// render scene.
 #include "engine/core/Log.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/SceneCamera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextLabel.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"
@@ -21,6 +23,13 @@ const engine::Json k_Coin = engine::Json::parse(R"({
     "name": "Coin", "transform": {"position": [1, 0.5, 12], "euler": [0, 0, 30]},
     "components": [{ "type": "SpriteRenderer", "m_Sprite": "Circle", "m_Color": "#FFD040",
                      "m_Size": [0.6, 0.4] }]
+})");
+
+// A gate's progress icon: the same sprite as the coin, half swept from the bottom.
+const engine::Json k_GateIcon = engine::Json::parse(R"({
+    "name": "GateIcon", "transform": {"position": [-1, 1.5, 14]},
+    "components": [{ "type": "SpriteRenderer", "m_Sprite": "Circle", "m_Size": [0.8, 0.8],
+                     "m_FillMethod": "Radial360", "m_FillAmount": 0.5, "m_FillOrigin": 0 }]
 })");
 
 class SpriteRendererTest : public ::testing::Test {
@@ -169,6 +178,8 @@ TEST_F(SpriteRendererTest, BadFieldValuesNameTheFileAndPlace)
         {R"({"type": "SpriteRenderer", "m_Sprite": 3})", "templates/Test.json: /components/0/m_Sprite"},
         {R"({"type": "SpriteRenderer", "m_Billboard": "yes"})", "templates/Test.json: /components/0/m_Billboard"},
         {R"({"type": "SpriteRenderer", "m_Color": "gold"})", "templates/Test.json: /components/0/m_Color"},
+        {R"({"type": "SpriteRenderer", "m_FillMethod": "Spiral"})", "templates/Test.json: /components/0/m_FillMethod"},
+        {R"({"type": "SpriteRenderer", "m_FillAmount": "full"})", "templates/Test.json: /components/0/m_FillAmount"},
     };
     for (const Case& c : cases) {
         const engine::Json node = {{"name", "Broken"}, {"components", {engine::Json::parse(c.Component)}}};
@@ -180,6 +191,92 @@ TEST_F(SpriteRendererTest, BadFieldValuesNameTheFileAndPlace)
         }
     }
     EXPECT_EQ(engine::RenderScene::Of(m_World).SourceCount(), 0u) << "nothing is left behind";
+}
+
+// The corners of the piece `item` draws, in its quad's own units.
+std::pair<glm::vec2, glm::vec2> PieceBounds(const engine::RenderItem& item)
+{
+    glm::vec2 low(1e9f);
+    glm::vec2 high(-1e9f);
+    for (const glm::vec3& p : item.Geometry->Positions) {
+        low = glm::min(low, glm::vec2(p));
+        high = glm::max(high, glm::vec2(p));
+    }
+    return {low, high};
+}
+
+TEST_F(SpriteRendererTest, AFillDrawsItsPieceWithTheSharedMaterial)
+{
+    engine::SpriteRenderer& coin = Spawn(k_Coin);
+    engine::SpriteRenderer& icon = Spawn(k_GateIcon);
+    ASSERT_EQ(Collect().Size(), 2u);
+    const engine::RenderItem filled = Collect().Items()[1];
+    EXPECT_NE(filled.Geometry, engine::SpriteRenderer::UnitQuad().get());
+    EXPECT_EQ(filled.Geometry, icon.CurrentShape());
+    EXPECT_EQ(filled.Surface, Collect().Items()[0].Surface) << "one material for the sprite, filled or not";
+    const auto [low, high] = PieceBounds(filled);
+    EXPECT_NEAR(glm::distance(low, glm::vec2(-0.5f)), 0.0f, 1e-5f) << "swept from the bottom clockwise: the left half";
+    EXPECT_NEAR(glm::distance(high, glm::vec2(0.0f, 0.5f)), 0.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(glm::vec3(filled.World[0])), 0.8f, 1e-5f) << "scaled to the sprite's size";
+
+    icon.SetFillAmount(0.25f);
+    const auto [quarterLow, quarterHigh] = PieceBounds(Collect().Items()[1]);
+    EXPECT_NEAR(glm::distance(quarterHigh, glm::vec2(0.0f)), 0.0f, 1e-5f) << "a quarter: the bottom left";
+
+    icon.SetFillAmount(0.0f);
+    EXPECT_EQ(Collect().Size(), 1u) << "filled to nothing draws nothing";
+
+    icon.SetFillAmount(1.0f);
+    icon.GetTransform().SetPosition(coin.GetTransform().Position() + glm::vec3(0.5f, 0, 0));
+    ASSERT_EQ(Collect().Size(), 2u);
+    EXPECT_EQ(Collect().Items()[1].Geometry, engine::SpriteRenderer::UnitQuad().get());
+    engine::Camera camera;
+    camera.SetPose({0, 2, 0}, glm::quat(1, 0, 0, 0));
+    engine::RenderQueue queue;
+    queue.Build(Collect(), camera);
+    EXPECT_EQ(queue.BatchCount(), 1u) << "a full icon batches with the other sprites";
+}
+
+TEST_F(SpriteRendererTest, ClonesCopyTheFillAndDrawTheirOwnPiece)
+{
+    engine::SpriteRenderer& icon = Spawn(k_GateIcon);
+    icon.SetFillClockwise(false);
+    icon.SetFillOrigin(2);
+    engine::SceneObject& copy = engine::Clone(m_World, icon.GetObject());
+    auto* cloned = copy.GetComponent<engine::SpriteRenderer>();
+    EXPECT_EQ(cloned->FillMethod(), engine::ui::FillMethod::Radial360);
+    EXPECT_EQ(cloned->FillAmount(), 0.5f);
+    EXPECT_EQ(cloned->FillOrigin(), 2);
+    EXPECT_FALSE(cloned->FillClockwise());
+    ASSERT_NE(cloned->CurrentShape(), nullptr);
+    EXPECT_NE(cloned->CurrentShape(), icon.CurrentShape());
+    EXPECT_EQ(cloned->CurrentShape()->Positions, icon.CurrentShape()->Positions);
+
+    cloned->SetFillAmount(0.75f);
+    EXPECT_NE(cloned->CurrentShape()->Positions, icon.CurrentShape()->Positions) << "the copy fills on its own";
+}
+
+TEST_F(SpriteRendererTest, SignsOfIconAndTextDrawFarToNearTogether)
+{
+    // Two signs over the track, each an icon with a label in front of it.
+    const engine::Json label = engine::Json::parse(
+        R"({"name": "Label", "components": [{"type": "TextLabel", "m_Text": "+12", "m_LineHeight": 0.5}]})");
+    for (const float z : {20.0f, 10.0f}) {
+        engine::SpriteRenderer& icon = Spawn(k_GateIcon);
+        icon.GetTransform().SetPosition({0, 1, z});
+        engine::SceneObject& text = engine::InstantiateNode(m_World, label, m_Content.get(), "templates/Test.json");
+        text.GetTransform().SetPosition({0, 1, z - 0.1f});
+    }
+    engine::Camera camera;
+    camera.SetPose({0, 1, 0}, glm::quat(1, 0, 0, 0));
+    engine::RenderQueue queue;
+    queue.Build(Collect(), camera);
+    EXPECT_TRUE(queue.Opaque().empty());
+    ASSERT_EQ(queue.Transparent().size(), 4u);
+    const float expected[] = {20.0f, 19.9f, 10.0f, 9.9f};  // each label over its own icon
+    for (std::size_t b = 0; b < 4; ++b) {
+        EXPECT_NEAR(queue.Instances()[queue.Transparent()[b].First].World[3].z, expected[b], 1e-5f) << "batch " << b;
+    }
 }
 
 }  // namespace

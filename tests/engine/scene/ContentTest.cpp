@@ -1,6 +1,7 @@
 // The content folder: templates that are not regular files or not JSON are reported with
 // their path when used, configuration assets that refer to each other in a loop are refused,
-// and templates parsed from text fail as template files do.
+// templates parsed from text fail as template files do, and level definitions are found by
+// name, parsed once and read into records.
 #include "engine/scene/Content.h"
 
 #include "support/ContentFolder.h"
@@ -16,6 +17,17 @@ struct Chained {
     static constexpr std::string_view k_TypeName = "Chained";
     static void DeclareFields(engine::FieldList<Chained>& f) { f.Add("Next", &Chained::Next); }
     engine::AssetRef<Chained> Next;
+};
+
+// A level definition as a record: its track length and the templates it places.
+struct LevelRecord {
+    static constexpr std::string_view k_TypeName = "LevelDefinition";
+    static void DeclareFields(engine::FieldList<LevelRecord>& f)
+    {
+        f.Add("LevelLength", &LevelRecord::LevelLength).Add("Spawns", &LevelRecord::Spawns);
+    }
+    float LevelLength = 100.0f;
+    std::vector<engine::TemplateRef> Spawns;
 };
 
 std::string TemplateError(const engine::Content& content, std::string_view name)
@@ -80,3 +92,81 @@ TEST(Content, AssetsReferringToEachOtherInALoopAreRefused)
 }
 
 }  // namespace
+
+TEST(Content, LevelsAreFoundByNameBelowTheLevelsFolderAndParsedOnce)
+{
+    support::ContentFolder folder;
+    folder.Write("levels/Level01.json", R"({"type": "LevelDefinition", "LevelLength": 80})")
+        .Write("levels/special/Special01.json", R"({"type": "LevelDefinition", "Spawns": [{"template": "Gate"}]})")
+        .Write("levels/README.md", "not a level")
+        .Write("templates/Gate.json", "{}");
+    const engine::Content content(folder.Root());
+
+    EXPECT_EQ(content.LevelNames(), (std::vector<std::string>{"Level01", "Special01"}));
+    const engine::ContentFile& level = content.GetLevel("Level01");
+    EXPECT_EQ(level.name, "Level01");
+    EXPECT_EQ(level.file, "levels/Level01.json");
+    EXPECT_EQ(level.root["LevelLength"], 80);
+    EXPECT_EQ(content.FindFile("levels", "Special01")->file, "levels/special/Special01.json");
+
+    folder.Write("levels/Level01.json", R"({"type": "LevelDefinition", "LevelLength": 5})");
+    EXPECT_EQ(&content.GetLevel("Level01"), &level) << "parsed once";
+    EXPECT_EQ(content.GetLevel("Level01").root["LevelLength"], 80);
+
+    const LevelRecord& record = content.GetLevel<LevelRecord>("Level01");
+    EXPECT_FLOAT_EQ(record.LevelLength, 80.0f);
+    EXPECT_TRUE(record.Spawns.empty());
+    EXPECT_EQ(&content.GetLevel<LevelRecord>("Level01"), &record) << "read into a record once";
+    const LevelRecord& special = content.GetLevel<LevelRecord>("Special01");
+    EXPECT_FLOAT_EQ(special.LevelLength, 100.0f) << "a field missing from the file keeps the default";
+    ASSERT_EQ(special.Spawns.size(), 1u);
+    EXPECT_EQ(special.Spawns[0].ptr, content.FindTemplate("Gate"));
+
+    EXPECT_EQ(content.FindFile("levels", "Level02"), nullptr);
+    EXPECT_EQ(content.FindFile("levels", "special/Special01"), nullptr) << "found by name, not by path";
+    EXPECT_TRUE(engine::Content(folder.Root() / "levels").LevelNames().empty()) << "no levels folder, no levels";
+}
+
+TEST(Content, BadLevelsNameTheFileAndThePlace)
+{
+    support::ContentFolder folder;
+    folder.Write("levels/Broken.json", R"({"type": "LevelDefinition", "LevelLength": })")
+        .Write("levels/Untyped.json", R"({"LevelLength": 80})")
+        .Write("levels/Misspelt.json", R"({"type": "LevelDefinition", "LevelLenght": 80})")
+        .Write("levels/WrongValue.json", R"({"type": "LevelDefinition", "Spawns": [{"template": "Nowhere"}]})")
+        .MakeFolder("levels/Folder.json");
+    const engine::Content content(folder.Root());
+
+    struct Case {
+        const char* name;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"Broken", "levels/Broken.json: /LevelLength (line 1, column 44): syntax error"},
+        {"Untyped", "levels/Untyped.json: /: expected \"type\": \"LevelDefinition\""},
+        {"Misspelt", "levels/Misspelt.json: /: unknown field \"LevelLenght\""},
+        {"WrongValue", "levels/WrongValue.json: /Spawns/0: "},
+        {"Folder", "levels/Folder.json: is a folder, not a file"},
+        {"Level09", "no file named \"Level09\" in \"" + (folder.Root() / "levels").string() + "\""},
+    };
+    for (const Case& c : cases) {
+        try {
+            (void)content.GetLevel<LevelRecord>(c.name);
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const engine::ContentError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << c.name << ": " << e.what();
+        }
+    }
+
+    folder.Write("levels/a/Twin.json", "{}").Write("levels/b/Twin.json", "{}");
+    const engine::Content twins(folder.Root());
+    try {
+        (void)twins.LevelNames();
+        ADD_FAILURE() << "two levels of one name were listed";
+    } catch (const engine::ContentError& e) {
+        const std::string message = e.what();
+        for (const char* part : {"levels/a/Twin.json", "levels/b/Twin.json", "share the name \"Twin\""}) {
+            EXPECT_NE(message.find(part), std::string::npos) << message;
+        }
+    }
+}

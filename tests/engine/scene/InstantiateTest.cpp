@@ -1,11 +1,14 @@
 #include "engine/scene/Instantiate.h"
 
+#include "engine/core/Math.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/World.h"
 #include "support/ContentFolder.h"
 #include "support/HookRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -23,6 +26,39 @@ struct Tuning {
     std::vector<engine::TemplateRef> Spawns;
     glm::vec4 Tint{1.0f};
 };
+
+// Notes its world pose in Awake and in OnEnable, as a spawnable noting its start position does.
+class PoseRecorder : public engine::Component {
+public:
+    static void Register() { engine::ComponentRegistry::Instance().Register<PoseRecorder>("PoseRecorder"); }
+    void Awake() override { awake = Pose(); }
+    void OnEnable() override { enabled = Pose(); }
+
+    struct Seen {
+        glm::vec3 position{std::nanf("")};
+        glm::quat rotation{0, 0, 0, 0};
+    };
+    Seen awake;
+    Seen enabled;
+
+private:
+    [[nodiscard]] Seen Pose() const { return {GetTransform().Position(), GetTransform().Rotation()}; }
+};
+
+// A component type no template can name.
+class Unregistered : public engine::Component {};
+
+void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, const std::string& what)
+{
+    EXPECT_LT(glm::distance(actual, expected), 1e-4f) << what << ": (" << actual.x << ", " << actual.y << ", "
+                                                      << actual.z << "), expected (" << expected.x << ", "
+                                                      << expected.y << ", " << expected.z << ")";
+}
+
+void ExpectNear(const glm::quat& actual, const glm::quat& expected, const std::string& what)
+{
+    EXPECT_GT(std::abs(glm::dot(actual, expected)), 1.0f - 1e-5f) << what;
+}
 
 class InstantiateTest : public ::testing::Test {
 protected:
@@ -247,6 +283,149 @@ TEST(InstantiateLimits, ObjectTreesDeeperThanTheBoundAreRefused)
     EXPECT_NE(message.find("scene objects nested deeper than " + std::to_string(engine::k_MaxObjectDepth) + " levels"),
               std::string::npos)
         << message;
+}
+
+// --- instantiating at a pose ------------------------------------------------------------
+
+// A spawn with a part in front of it, both noting their pose; the template puts the spawn
+// somewhere else, turned and scaled, so that a pose applied too late shows.
+class InstantiateAtPoseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PoseRecorder::Register();
+        folder.Write("templates/Spawn.json", R"({
+            "name": "Spawn", "transform": {"position": [1, 2, 3], "euler": [0, 30, 0], "scale": [2, 2, 2]},
+            "components": [{"type": "PoseRecorder"}],
+            "children": [{"name": "Front", "transform": {"position": [0, 0, 1]}, "components": [{"type": "PoseRecorder"}]}]
+        })");
+        world.SetContent(std::make_shared<engine::Content>(folder.Root()));
+    }
+
+    // Both recorders of `spawn` saw it at `position` and `rotation`, in Awake and in OnEnable;
+    // the part one unit in front, times the spawn's `scale` in the world.
+    static void ExpectHooksSaw(engine::SceneObject& spawn, const glm::vec3& position, const glm::quat& rotation,
+                               float scale, const std::string& what)
+    {
+        const glm::vec3 front = position + rotation * glm::vec3(0, 0, scale);
+        const auto* root = spawn.GetComponent<PoseRecorder>();
+        const auto* part = spawn.Find("Front")->GetComponent<PoseRecorder>();
+        ExpectNear(root->awake.position, position, what + ", root in Awake");
+        ExpectNear(root->enabled.position, position, what + ", root in OnEnable");
+        ExpectNear(root->awake.rotation, rotation, what + ", root's rotation in Awake");
+        ExpectNear(part->awake.position, front, what + ", part in Awake");
+        ExpectNear(part->enabled.position, front, what + ", part in OnEnable");
+        ExpectNear(part->enabled.rotation, rotation, what + ", part's rotation in OnEnable");
+        ExpectNear(spawn.GetTransform().Position(), position, what + ", afterwards");
+    }
+
+    support::ContentFolder folder;
+    engine::World world;
+};
+
+TEST_F(InstantiateAtPoseTest, HooksSeeTheGivenWorldPoseWithAndWithoutAParent)
+{
+    engine::SceneObject& track = world.CreateObject("Track");
+    track.GetTransform().SetLocalPose({10, 0, -5}, engine::EulerToQuat({0, 90, 0}), glm::vec3(0.5f));
+    const glm::vec3 position{4, 0, 40};
+    const glm::quat rotation = engine::EulerToQuat({0, -45, 0});
+
+    engine::SceneObject& loose = engine::Instantiate(world, "Spawn", position, rotation);
+    EXPECT_EQ(loose.Parent(), nullptr);
+    ExpectHooksSaw(loose, position, rotation, 2.0f, "without a parent");
+
+    engine::SceneObject& placed = engine::Instantiate(world, "Spawn", position, rotation, &track);
+    EXPECT_EQ(placed.Parent(), &track);
+    ExpectHooksSaw(placed, position, rotation, 1.0f, "under a moved, turned and halving parent");
+}
+
+TEST_F(InstantiateAtPoseTest, ClonesAtAPoseSeeItInTheirHooksToo)
+{
+    engine::SceneObject& source = engine::Instantiate(world, "Spawn");
+    engine::SceneObject& holder = world.CreateObject("Holder");
+    holder.GetTransform().SetLocalPose({0, 3, 0}, engine::EulerToQuat({0, 0, 90}), glm::vec3(1));
+    const glm::vec3 position{-2, 1, 7};
+    const glm::quat rotation = engine::EulerToQuat({10, 20, 0});
+
+    engine::SceneObject& copy = engine::Clone(world, source, position, rotation, &holder);
+    EXPECT_EQ(copy.Parent(), &holder);
+    ExpectHooksSaw(copy, position, rotation, 2.0f, "a clone");
+    ExpectNear(source.GetTransform().Position(), {1, 2, 3}, "the source stays where it was");
+}
+
+// --- reading a template's component without building it --------------------------------
+
+class ReadTemplateComponentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        support::RegisterTestComponents();
+        HookRecorder::Journal().clear();
+        folder.Write("templates/Zone.json", R"({"name": "Zone",
+                "components": [{"type": "HookRecorder", "enabled": false, "m_Speed": 6.5, "m_Other": {"path": "Row"}}],
+                "children": [{"name": "Row"}]})")
+            .Write("templates/Renamed.json", R"({"template": "Zone", "name": "Renamed"})")
+            .Write("templates/Plain.json", R"({"name": "Plain", "children": [{"components": [{"type": "HookRecorder"}]}]})")
+            .Write("templates/BadValue.json", R"({"components": [{"type": "HookRecorder", "m_Speed": "fast"}]})")
+            .Write("templates/BadField.json", R"({"components": [{"type": "HookRecorder", "m_Sped": 1}]})")
+            .Write("templates/PlacesNothing.json", R"({"template": "Nowhere"})")
+            .Write("templates/LoopA.json", R"({"template": "LoopB"})")
+            .Write("templates/LoopB.json", R"({"template": "LoopA"})");
+        content = std::make_shared<engine::Content>(folder.Root());
+    }
+
+    std::string Error(std::string_view name, std::type_index type = typeid(HookRecorder)) const
+    {
+        try {
+            (void)engine::ReadTemplateComponent(*content, name, type);
+        } catch (const engine::ContentError& e) {
+            return e.what();
+        }
+        return "";
+    }
+
+    support::ContentFolder folder;
+    std::shared_ptr<engine::Content> content;
+};
+
+TEST_F(ReadTemplateComponentTest, GivesTheFieldsOfTheTemplateWithoutBuildingIt)
+{
+    const std::size_t before = engine::Object::LiveCount();
+    const std::unique_ptr<HookRecorder> zone = engine::ReadTemplateComponent<HookRecorder>(*content, "Zone");
+    ASSERT_NE(zone, nullptr);
+    EXPECT_FLOAT_EQ(zone->m_Speed, 6.5f);
+    EXPECT_EQ(zone->m_Label, "") << "a field missing from the template keeps the class's default";
+    EXPECT_FALSE(zone->m_Other) << "a reference to a part of the template has nothing to point at";
+    EXPECT_EQ(engine::Object::LiveCount(), before + 1) << "only the component itself: no scene object";
+    EXPECT_TRUE(HookRecorder::Journal().empty()) << "no hook runs";
+
+    EXPECT_FLOAT_EQ(engine::ReadTemplateComponent<HookRecorder>(*content, "Renamed")->m_Speed, 6.5f)
+        << "a root that places another template has that template's components";
+}
+
+TEST_F(ReadTemplateComponentTest, FaultsAreContentErrorsNamingTheTemplate)
+{
+    struct Case {
+        const char* name;
+        std::type_index type;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"Missing", typeid(HookRecorder), "template \"Missing\": no such template in \""},
+        {"Plain", typeid(HookRecorder), "template \"Plain\": templates/Plain.json: /: no HookRecorder component on the root"},
+        {"BadValue", typeid(HookRecorder),
+         "template \"BadValue\": templates/BadValue.json: /components/0/m_Speed: expected a number, found \"fast\""},
+        {"BadField", typeid(HookRecorder),
+         "template \"BadField\": templates/BadField.json: /components/0: unknown field \"m_Sped\""},
+        {"PlacesNothing", typeid(HookRecorder),
+         "template \"PlacesNothing\": templates/PlacesNothing.json: /template: expected the name of a template, found "
+         "\"Nowhere\""},
+        {"LoopA", typeid(HookRecorder), "template \"LoopA\": templates/LoopB.json: /template: template \"LoopA\" places itself"},
+        {"Zone", typeid(Unregistered), "template \"Zone\": cannot read a component whose type ("},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Error(c.name, c.type).rfind(c.message, 0), 0u) << c.name << ": " << Error(c.name, c.type);
+    }
 }
 
 }  // namespace
