@@ -521,12 +521,18 @@ TEST_F(SaveStoreTest, AKillWhileRecoveringFromTheBackupAlwaysLeavesTheLastAcknow
             }
         }
         ::close(ends[1]);
+        int money = 0;
+        if (round % 2 == 1) {
+            // Every other round the kill waits for the first save, so that progress grows
+            // however slow the machine; the other rounds mostly kill during the recovery.
+            ASSERT_EQ(::read(ends[0], &money, sizeof money), static_cast<ssize_t>(sizeof money)) << "round " << round;
+            acknowledged = std::max(acknowledged, money);
+        }
         ::usleep(std::uniform_int_distribution<useconds_t>(0, 4000)(random));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
-        int money = 0;
         while (::read(ends[0], &money, sizeof money) == static_cast<ssize_t>(sizeof money)) {
             acknowledged = std::max(acknowledged, money);
         }
