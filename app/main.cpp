@@ -2,6 +2,7 @@
 // same game without video at a fixed 1/60 s step (tests, soaks, benchmarks).
 #include "IconTool.h"
 #include "WindowedLoop.h"
+#include "engine/EngineSystems.h"
 #include "engine/core/Log.h"
 #include "game/core/ContentCheck.h"
 #include "game/core/GameSession.h"
@@ -97,6 +98,7 @@ int RunHeadless(Tallowgate::GameSession& session, const Options& options)
 
 int main(int argc, char** argv)
 {
+    engine::UseEngineSystems();
     CLI::App app{"Tallowgate: a one-finger shooting game"};
     Options options;
     app.add_flag("--headless", options.headless, "Run without a window at a fixed 1/60 s step");

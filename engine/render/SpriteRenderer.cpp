@@ -6,8 +6,8 @@
 #include "engine/render/SceneCamera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/SpriteLibrary.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/SpriteLibrary.h"
 
 #include <glm/gtc/matrix_transform.hpp>  // Required for: glm::translate, glm::scale
 
@@ -112,7 +112,7 @@ void SpriteRenderer::Resolve()
     if (m_Sprite.empty()) {
         return;
     }
-    const std::shared_ptr<const ui::Sprite> sprite = ui::SpriteLibrary::Instance().Find(m_Sprite);
+    const std::shared_ptr<const Sprite> sprite = SpriteLibrary::Instance().Find(m_Sprite);
     if (sprite && sprite->Tex) {
         m_Material = MaterialOf(sprite->Tex, sprite->Uv);
     }

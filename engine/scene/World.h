@@ -40,6 +40,11 @@ public:
     // The world most recently created and still alive (the one the game runs in).
     [[nodiscard]] static World* Current();
 
+    // What every new world runs as it is made, to add the systems of the layers above the
+    // scene (input, physics, tweens, UI); none by default. Set once at start-up.
+    using SystemsInstaller = void (*)(World&);
+    static void SetSystemsInstaller(SystemsInstaller installer);
+
     // Advances one frame of `dt` seconds of game time (see the order above).
     void Tick(float dt);
 

@@ -1,10 +1,10 @@
 #include "game/core/GameSession.h"
 
-#include "engine/platform/Application.h"
+#include "engine/core/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/HarborlightSdk.h"
 #include "engine/scene/SceneFile.h"
-#include "engine/ui/SpriteLibrary.h"
+#include "engine/core/SpriteLibrary.h"
 #include "game/core/GameTypes.h"
 
 #include <spdlog/spdlog.h>
@@ -42,7 +42,7 @@ void GameSession::LoadSprites(const engine::Content& content)
     std::error_code ec;
     const fs::path folder = content.Resolve("sprites");
     if (fs::is_directory(folder, ec)) {
-        const int count = engine::ui::SpriteLibrary::Instance().AddFolder(folder);
+        const int count = engine::SpriteLibrary::Instance().AddFolder(folder);
         spdlog::info("Sprites: {} loaded from {}", count, folder.string());
     }
 }

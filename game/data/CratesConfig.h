@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/scene/FieldList.h"
-#include "engine/ui/Sprite.h"
+#include "engine/core/Sprite.h"
 
 #include <memory>
 #include <string>
@@ -25,7 +25,7 @@ public:
     // The first crate template named exactly `name` (case and spaces count), or null.
     [[nodiscard]] const engine::Template* GetTemplate(std::string_view name) const;
     // The crate sprite named exactly `name`, or null.
-    [[nodiscard]] std::shared_ptr<const engine::ui::Sprite> GetCrateSprite(std::string_view name) const;
+    [[nodiscard]] std::shared_ptr<const engine::Sprite> GetCrateSprite(std::string_view name) const;
     // The sprite paths of the crates, as listed.
     [[nodiscard]] const std::vector<std::string>& CrateSprites() const { return m_CrateSprites; }
     // The number of crate templates.

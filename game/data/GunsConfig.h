@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/scene/FieldList.h"
-#include "engine/ui/Sprite.h"
+#include "engine/core/Sprite.h"
 
 #include <memory>
 #include <string>
@@ -29,7 +29,7 @@ public:
     // The first preview template named exactly `name`, or null.
     [[nodiscard]] const engine::Template* GetGunPreviewTemplate(std::string_view name) const;
     // The icon sprite named exactly `name`, or null.
-    [[nodiscard]] std::shared_ptr<const engine::ui::Sprite> GetIconSprite(std::string_view name) const;
+    [[nodiscard]] std::shared_ptr<const engine::Sprite> GetIconSprite(std::string_view name) const;
     // The sprite paths of the icons, as listed.
     [[nodiscard]] const std::vector<std::string>& IconSprites() const { return m_IconSprites; }
     // The number of gun templates.

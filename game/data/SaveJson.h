@@ -7,7 +7,8 @@
 #include "game/data/SaveDictionary.h"
 #include "game/data/SaveFormatError.h"
 
-#include <nlohmann/json.hpp>  // Required for: ordered_json keeps the members in file order
+#include "engine/core/OrderedJson.h"  // Required for: ordered_json keeps the members in file order
+
 #include <optional>
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 // Registration of the single save store and its cipher settings.
 #include "game/data/SaveManager.h"
 
-#include "engine/platform/Application.h"
+#include "engine/core/Application.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/World.h"
 

@@ -2,7 +2,7 @@
 // of the sprite library by path ("icons/Pistol"); an entry's own name is its last part.
 #pragma once
 
-#include "engine/ui/Sprite.h"
+#include "engine/core/Sprite.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +15,7 @@ class SpriteLookup {
 public:
     // The sprite of the first entry whose own name equals `name` exactly (case and spaces
     // count), or null when none matches or the sprite library does not have it.
-    [[nodiscard]] static std::shared_ptr<const engine::ui::Sprite> FindByName(const std::vector<std::string>& sprites,
+    [[nodiscard]] static std::shared_ptr<const engine::Sprite> FindByName(const std::vector<std::string>& sprites,
                                                                              std::string_view name);
     // "icons/Pistol" -> "Pistol".
     [[nodiscard]] static std::string_view OwnName(std::string_view path);

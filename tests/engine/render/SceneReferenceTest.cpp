@@ -188,7 +188,7 @@ protected:
         auto& text = label.AddComponent<engine::ui::Text>();
         text.SetText("12.34K");
         text.SetFontSize(90.0f);
-        text.SetAlignment(engine::ui::TextAnchor::MiddleCenter);
+        text.SetAlignment(engine::TextAnchor::MiddleCenter);
         text.SetColor({1, 1, 1, 1});
 
         // A bar half filled from the left, in a darker frame.
@@ -214,7 +214,7 @@ protected:
         auto& groupText = groupLabel.AddComponent<engine::ui::Text>();
         groupText.SetText("NEW");
         groupText.SetFontSize(80.0f);
-        groupText.SetAlignment(engine::ui::TextAnchor::MiddleCenter);
+        groupText.SetAlignment(engine::TextAnchor::MiddleCenter);
     }
 
     engine::SceneObject& Rect(const char* name, engine::SceneObject& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,

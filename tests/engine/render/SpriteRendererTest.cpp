@@ -9,8 +9,8 @@
 #include "engine/scene/ContentError.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/SpriteLibrary.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/SpriteLibrary.h"
 
 #include <glm/gtc/matrix_transform.hpp>  // Required for: glm::scale
 #include <gtest/gtest.h>
@@ -64,7 +64,7 @@ TEST_F(SpriteRendererTest, DrawsTheSpriteOnATintedQuadOfItsSize)
     ASSERT_NE(item.Surface, nullptr);
     EXPECT_TRUE(item.Surface->Transparent);
     EXPECT_FALSE(item.Surface->Lit);
-    EXPECT_EQ(item.Surface->MainTexture, engine::ui::SpriteLibrary::Instance().Find("Circle")->Tex);
+    EXPECT_EQ(item.Surface->MainTexture, engine::SpriteLibrary::Instance().Find("Circle")->Tex);
     EXPECT_EQ(item.Surface->TextureScale, glm::vec2(1.0f));
     EXPECT_EQ(item.Surface->TextureOffset, glm::vec2(0.0f));
 

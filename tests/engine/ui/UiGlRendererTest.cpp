@@ -87,7 +87,7 @@ TEST_F(UiGlRendererTest, DrawsWhereTheLayoutSaysInFewCalls)
     auto& text = label.AddComponent<engine::ui::Text>();
     text.SetText("Tallowgate");
     text.SetFontSize(90.0f);
-    text.SetAlignment(engine::ui::TextAnchor::MiddleCenter);
+    text.SetAlignment(engine::TextAnchor::MiddleCenter);
     Panel("Tint", {300, 300}, {0, 0}, {0, 0, 1, 0.5f});  // half see-through blue over the red
     auto& button = Panel("Button", {600, 150}, {0, 300}, {1, 0.6f, 0, 1});  // 80..280 x 395..445
     button.SetSprite("RoundedRect");

@@ -1,7 +1,7 @@
 #include "game/core/GameMain.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
+#include "engine/core/Application.h"
 #include "engine/platform/HarborlightSdk.h"
 #include "engine/scene/Instantiate.h"
 #include "game/core/GameTypes.h"

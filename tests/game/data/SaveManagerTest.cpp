@@ -1,7 +1,7 @@
 #include "game/data/SaveManager.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
+#include "engine/core/Application.h"
 #include "engine/scene/Content.h"
 #include "tests/game/data/SaveTestSupport.h"
 

@@ -7,7 +7,7 @@
 #include "support/RunApp.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
+#include "engine/core/Application.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
