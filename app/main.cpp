@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "IconTool.h"
 #include "WindowedLoop.h"
+#include "engine/EngineSystems.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/ContentJson.h"
@@ -107,6 +108,7 @@ int RunHeadless(Tallowgate::GameSession& session, const app::Options& options)
 
 int main(int argc, char** argv)
 {
+    engine::UseEngineSystems();
     app::Options options;
     if (const std::optional<int> stop = app::ParseCommandLine(argc, argv, options)) {
         return *stop;

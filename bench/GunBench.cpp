@@ -75,7 +75,7 @@ public:
         m_Config.IsPenetration = true;
         m_Runner = &m_World.CreateObject("Runner");
         for (int i = 0; i < k_GunCount; ++i) {
-            PlayerGun* gun = data->InstantiatePlayerGun(k_LastGunId);
+            PlayerGun* gun = Tallowgate::PlayerGun::Instantiate(*data, k_LastGunId);
             gun->GetObject().SetParent(m_Runner, false);
             const float x = -k_GunSpacing * (k_GunCount - 1) / 2.0f + k_GunSpacing * static_cast<float>(i);
             gun->GetTransform().SetLocalPosition({x, 0.5f, 0.0f});

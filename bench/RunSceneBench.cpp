@@ -1,4 +1,4 @@
-// A run as the player sees it at 540 x 960, drawn the way the game's window loop draws it:
+// A run as the player sees it at 540 x 960, drawn by the frame drawer the game's window uses:
 // a track of 100 objects (floor, rails, gates, obstacles, posts, bonus blocks), 300 bullets in
 // flight, 40 spinning money pickups, 30 text labels on gates and blocks, six sprite icons and a
 // full UI canvas (a dozen images and texts). Each benchmark iteration is one frame: the world's
@@ -8,6 +8,7 @@
 // BM_RunSceneLogic does the same frame without GL (tick, render list, batches, UI draw list).
 #include "engine/core/Math.h"
 #include "engine/input/PointerInput.h"
+#include "engine/platform/FrameDrawer.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderScene.h"
@@ -264,7 +265,7 @@ private:
             auto& t = rect(name, anchor, size, position).AddComponent<engine::ui::Text>();
             t.SetText(content);
             t.SetFontSize(fontSize);
-            t.SetAlignment(engine::ui::TextAnchor::MiddleCenter);
+            t.SetAlignment(engine::TextAnchor::MiddleCenter);
         };
         image("TopBar", {0.5f, 0.0f}, {1000, 160}, {0, 110}, "RoundedRect", {0, 0, 0, 0.45f})
             .SetType(engine::ui::ImageType::Sliced);
@@ -277,7 +278,7 @@ private:
         image("ProgressBack", {0.5f, 0.0f}, {800, 40}, {0, 240}, "RoundedRect", {0, 0, 0, 0.35f})
             .SetType(engine::ui::ImageType::Sliced);
         m_Progress = &image("ProgressFill", {0.5f, 0.0f}, {800, 40}, {0, 240}, "White", {0.3f, 0.9f, 0.4f, 1});
-        m_Progress->SetFill(engine::ui::FillMethod::Horizontal);
+        m_Progress->SetFill(engine::FillMethod::Horizontal);
         image("GunSlotLeft", {0.0f, 1.0f}, {160, 160}, {130, -130}, "RoundedRect", {1, 1, 1, 0.8f})
             .SetType(engine::ui::ImageType::Sliced);
         image("GunSlotRight", {1.0f, 1.0f}, {160, 160}, {-130, -130}, "RoundedRect", {1, 1, 1, 0.8f})
@@ -294,25 +295,13 @@ private:
     std::size_t m_Labels = 0;
 };
 
-// Everything the game's window loop keeps between frames.
-struct Drawing {
-    std::unique_ptr<engine::GlRenderer> Scene;
-    std::unique_ptr<engine::ui::UiGlRenderer> Ui;
-    engine::RenderEnvironment Environment;
-    engine::RenderList List;
-    engine::ui::UiDrawList UiList;
-    engine::ui::UiDrawListBuilder UiBuilder;
-};
-
-void Frame(RunScene& run, Drawing& drawing, engine::Window& window)
+// One frame as the window loop runs it: events, the tick, then the game's own frame drawer.
+void Frame(RunScene& run, engine::FrameDrawer& drawer, engine::Window& window)
 {
     window.PumpEvents();
     run.World().Tick(k_Dt);
     run.UpdateProgress();
-    engine::RenderScene::Of(run.World()).Collect(drawing.List);
-    drawing.Scene->Render(drawing.List, run.View(), drawing.Environment);
-    drawing.UiBuilder.Build(run.World(), drawing.UiList);
-    drawing.Ui->Render(drawing.UiList, k_Screen);
+    drawer.Draw(run.World(), window.DrawableSize());
     window.SwapBuffers();
     glFinish();
 }
@@ -353,32 +342,32 @@ void BM_RunSceneDraw(benchmark::State& state)
     settings.Resizable = false;
     settings.VSync = false;  // measure the frame, not the display
     const std::unique_ptr<engine::Window> window = engine::Window::Create(settings);
-    Drawing drawing;
-    drawing.Scene = window ? engine::GlRenderer::Create() : nullptr;
-    drawing.Ui = window ? engine::ui::UiGlRenderer::Create() : nullptr;
-    if (!drawing.Scene || !drawing.Ui) {
+    const std::unique_ptr<engine::FrameDrawer> drawer = window ? engine::FrameDrawer::Create() : nullptr;
+    if (!drawer) {
         state.SkipWithError("no window with a GL 3.3 context");
         return;
     }
     RunScene run;
     for (int i = 0; i < k_WarmFrames; ++i) {
-        Frame(run, drawing, *window);
+        Frame(run, *drawer, *window);
     }
     std::vector<double> frameMs;
     frameMs.reserve(1 << 16);
     const std::uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        Frame(run, drawing, *window);
+        Frame(run, *drawer, *window);
         frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     Summarise(state, frameMs, bench::AllocationCount() - before);
-    state.counters["draw_calls"] = static_cast<double>(drawing.Scene->DrawCalls() + drawing.Ui->DrawCalls());
-    state.counters["scene_draw_calls"] = static_cast<double>(drawing.Scene->DrawCalls());
-    state.counters["ui_draw_calls"] = static_cast<double>(drawing.Ui->DrawCalls());
-    state.counters["items"] = static_cast<double>(drawing.List.Size());
-    state.counters["triangles"] = static_cast<double>(TriangleCount(drawing.List));
-    state.counters["culled"] = static_cast<double>(drawing.Scene->Queue().CulledCount());
+    const engine::GlRenderer& scene = drawer->SceneRenderer();
+    const engine::ui::UiGlRenderer& ui = drawer->UiRenderer();
+    state.counters["draw_calls"] = static_cast<double>(scene.DrawCalls() + ui.DrawCalls());
+    state.counters["scene_draw_calls"] = static_cast<double>(scene.DrawCalls());
+    state.counters["ui_draw_calls"] = static_cast<double>(ui.DrawCalls());
+    state.counters["items"] = static_cast<double>(drawer->List().Size());
+    state.counters["triangles"] = static_cast<double>(TriangleCount(drawer->List()));
+    state.counters["culled"] = static_cast<double>(scene.Queue().CulledCount());
 }
 BENCHMARK(BM_RunSceneDraw)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

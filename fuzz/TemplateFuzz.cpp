@@ -7,7 +7,7 @@
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/Instantiate.h"
-#include "engine/scene/Object.h"
+#include "engine/core/Object.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/World.h"
 #include "game/core/GameTypes.h"

@@ -10,7 +10,7 @@ PointerInput* PointerInput::Of(const World& world)
 {
     auto* input = world.GetSystem<PointerInput>();
     if (!input) {
-        spdlog::warn("PointerInput::Of: this world has no input system (InstallEngineSystems was not run)");
+        spdlog::warn("PointerInput::Of: this world has no input system (no systems installer was set before it was made)");
     }
     return input;
 }

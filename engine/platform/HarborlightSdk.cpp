@@ -4,6 +4,8 @@
 #include "engine/scene/World.h"
 #include "engine/time/Task.h"
 
+#include "engine/core/OrderedJson.h"
+
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 

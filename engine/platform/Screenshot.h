@@ -2,7 +2,7 @@
 // and SDL count) and writes images as PNG files with stb_image_write.
 #pragma once
 
-#include "engine/render/Image.h"
+#include "engine/core/Image.h"
 
 #include <filesystem>
 #include <optional>

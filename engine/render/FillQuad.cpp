@@ -31,7 +31,7 @@ glm::vec2 EdgePoint(float angle)
 
 }  // namespace
 
-void FillQuad::Build(ui::FillMethod method, float amount, int origin, bool clockwise, Mesh& mesh)
+void FillQuad::Build(engine::FillMethod method, float amount, int origin, bool clockwise, Mesh& mesh)
 {
     mesh.Positions.clear();
     mesh.Normals.clear();
@@ -39,10 +39,10 @@ void FillQuad::Build(ui::FillMethod method, float amount, int origin, bool clock
     mesh.Colors.clear();
     mesh.Indices.clear();
     amount = amount > 0.0f ? std::min(amount, 1.0f) : 0.0f;  // NaN shows nothing
-    if (method == ui::FillMethod::None) {
-        BuildStrip(ui::FillMethod::Horizontal, 1.0f, 0, mesh);
+    if (method == engine::FillMethod::None) {
+        BuildStrip(engine::FillMethod::Horizontal, 1.0f, 0, mesh);
     } else if (amount > 0.0f) {
-        if (method == ui::FillMethod::Radial360) {
+        if (method == engine::FillMethod::Radial360) {
             BuildSector(amount, origin, clockwise, mesh);
         } else {
             BuildStrip(method, amount, origin, mesh);
@@ -51,11 +51,11 @@ void FillQuad::Build(ui::FillMethod method, float amount, int origin, bool clock
     mesh.MarkChanged();
 }
 
-void FillQuad::BuildStrip(ui::FillMethod method, float amount, int origin, Mesh& mesh)
+void FillQuad::BuildStrip(engine::FillMethod method, float amount, int origin, Mesh& mesh)
 {
     glm::vec2 low{-0.5f};
     glm::vec2 high{0.5f};
-    const int axis = method == ui::FillMethod::Vertical ? 1 : 0;
+    const int axis = method == engine::FillMethod::Vertical ? 1 : 0;
     if (origin == 1) {
         low[axis] = high[axis] - amount;  // from the right or the top
     } else {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/render/Mesh.h"
-#include "engine/ui/UiEnums.h"  // Required for: ui::FillMethod, shared with the UI image
+#include "engine/render/FillMethod.h"
 
 namespace engine {
 
@@ -17,10 +17,10 @@ public:
     // or left (3), clockwise as seen or not. Another origin counts as 0; None shows the whole
     // quad, and an amount of 0 leaves the mesh without triangles. Keeps the arrays' memory, so
     // a fill that changes every frame allocates nothing once it has been drawn.
-    static void Build(ui::FillMethod method, float amount, int origin, bool clockwise, Mesh& mesh);
+    static void Build(engine::FillMethod method, float amount, int origin, bool clockwise, Mesh& mesh);
 
 private:
-    static void BuildStrip(ui::FillMethod method, float amount, int origin, Mesh& mesh);
+    static void BuildStrip(engine::FillMethod method, float amount, int origin, Mesh& mesh);
     static void BuildSector(float amount, int origin, bool clockwise, Mesh& mesh);
 };
 

@@ -3,8 +3,8 @@
 // look takes a copy through MaterialSlot.
 #pragma once
 
-#include "engine/render/RenderId.h"
-#include "engine/render/Texture.h"
+#include "engine/core/RenderId.h"
+#include "engine/core/Texture.h"
 
 #include <glm/glm.hpp>  // Required for: colours and texture transforms
 

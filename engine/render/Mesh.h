@@ -3,7 +3,7 @@
 // (a, b, c) the cross product (b - a) x (c - a) points out of the surface.
 #pragma once
 
-#include "engine/render/RenderId.h"
+#include "engine/core/RenderId.h"
 
 #include <glm/glm.hpp>  // Required for: vertex attributes and matrices
 

@@ -2,7 +2,7 @@
 // checkers (floors, the finish line), stripes (gates, barriers) and gradients (panels, sky).
 #pragma once
 
-#include "engine/render/Image.h"
+#include "engine/core/Image.h"
 
 namespace engine {
 

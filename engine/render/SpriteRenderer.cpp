@@ -7,9 +7,9 @@
 #include "engine/render/SceneCamera.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/Sprite.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/SpriteLibrary.h"
 #include "engine/scene/World.h"
-#include "engine/ui/SpriteLibrary.h"
 
 #include <glm/gtc/matrix_transform.hpp>  // Required for: glm::translate, glm::scale
 
@@ -116,13 +116,13 @@ void SpriteRenderer::Resolve()
     if (m_Sprite.empty()) {
         return;
     }
-    const std::shared_ptr<const ui::Sprite> sprite = GetWorld().Services().Get<ui::SpriteLibrary>().Find(m_Sprite);
+    const std::shared_ptr<const Sprite> sprite = GetWorld().Services().Get<SpriteLibrary>().Find(m_Sprite);
     if (sprite && sprite->Tex) {
         m_Material = MaterialOf(sprite->Tex, sprite->Uv);
     }
 }
 
-void SpriteRenderer::SetFillMethod(ui::FillMethod method)
+void SpriteRenderer::SetFillMethod(engine::FillMethod method)
 {
     m_FillMethod = method;
     RebuildFill();
@@ -152,7 +152,7 @@ void SpriteRenderer::SetFillClockwise(bool clockwise)
 
 bool SpriteRenderer::IsWhole() const
 {
-    return m_FillMethod == ui::FillMethod::None || m_FillAmount >= 1.0f;
+    return m_FillMethod == engine::FillMethod::None || m_FillAmount >= 1.0f;
 }
 
 void SpriteRenderer::RebuildFill()

@@ -13,7 +13,7 @@
 #include "engine/render/RenderScene.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldList.h"
-#include "engine/ui/UiEnums.h"  // Required for: ui::FillMethod and its field codec
+#include "engine/render/FillMethod.h"
 
 #include <memory>
 #include <string>
@@ -67,8 +67,8 @@ public:
     [[nodiscard]] bool Billboard() const { return m_Billboard; }
     void SetBillboard(bool billboard) { m_Billboard = billboard; }
     // --- fill ---
-    [[nodiscard]] ui::FillMethod FillMethod() const { return m_FillMethod; }
-    void SetFillMethod(ui::FillMethod method);
+    [[nodiscard]] engine::FillMethod FillMethod() const { return m_FillMethod; }
+    void SetFillMethod(engine::FillMethod method);
     [[nodiscard]] float FillAmount() const { return m_FillAmount; }
     // Clamped to 0..1; 0 draws nothing.
     void SetFillAmount(float amount);
@@ -93,7 +93,7 @@ private:
     glm::vec4 m_Color{1.0f};
     glm::vec2 m_Size{1.0f};
     bool m_Billboard = false;
-    ui::FillMethod m_FillMethod = ui::FillMethod::None;
+    engine::FillMethod m_FillMethod = engine::FillMethod::None;
     float m_FillAmount = 1.0f;
     int m_FillOrigin = 0;
     bool m_FillClockwise = true;

@@ -3,7 +3,7 @@
 // without a window: SDL2_ttf needs no video.
 #pragma once
 
-#include "engine/render/Image.h"
+#include "engine/core/Image.h"
 
 #include <glm/glm.hpp>  // Required for: glm::ivec2
 

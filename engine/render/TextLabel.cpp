@@ -63,8 +63,8 @@ glm::vec2 TextLabel::AnchorOffset() const
 {
     // In quad units from the object's position to the quad's centre: a left-aligned label
     // starts at its object and runs right, an upper one hangs below it.
-    const int across = ui::HorizontalPart(m_Alignment);
-    const int down = ui::VerticalPart(m_Alignment);
+    const int across = HorizontalPart(m_Alignment);
+    const int down = VerticalPart(m_Alignment);
     return {0.5f * static_cast<float>(1 - across), 0.5f * static_cast<float>(down - 1)};
 }
 

@@ -12,7 +12,7 @@
 #include "engine/render/RenderScene.h"
 #include "engine/render/TextImageCache.h"
 #include "engine/scene/Component.h"
-#include "engine/ui/UiEnums.h"
+#include "engine/render/TextAnchor.h"
 
 #include <memory>
 #include <string>
@@ -47,8 +47,8 @@ public:
     void SetColor(const glm::vec4& color) { m_Color = color; }
     [[nodiscard]] float LineHeight() const { return m_LineHeight; }
     void SetLineHeight(float height) { m_LineHeight = height; }
-    [[nodiscard]] ui::TextAnchor Alignment() const { return m_Alignment; }
-    void SetAlignment(ui::TextAnchor alignment) { m_Alignment = alignment; }
+    [[nodiscard]] TextAnchor Alignment() const { return m_Alignment; }
+    void SetAlignment(TextAnchor alignment) { m_Alignment = alignment; }
     [[nodiscard]] bool Billboard() const { return m_Billboard; }
     void SetBillboard(bool billboard) { m_Billboard = billboard; }
 
@@ -67,7 +67,7 @@ private:
     int m_FontSize = 64;
     glm::vec4 m_Color{1.0f};
     float m_LineHeight = 1.0f;
-    ui::TextAnchor m_Alignment = ui::TextAnchor::MiddleCenter;
+    TextAnchor m_Alignment = TextAnchor::MiddleCenter;
     bool m_Billboard = false;
 
     std::shared_ptr<const TextImageCache::Entry> m_Picture;  // the texture of m_Text, shared

@@ -2,7 +2,7 @@
 // calls its own hooks. Order within a frame is written down in World.h.
 #pragma once
 
-#include "engine/scene/Object.h"
+#include "engine/core/Object.h"
 
 #include <cstddef>
 

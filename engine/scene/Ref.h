@@ -2,7 +2,7 @@
 // as absent (nullptr) once its object has been destroyed.
 #pragma once
 
-#include "engine/scene/Object.h"
+#include "engine/core/Object.h"
 
 #include <type_traits>
 

@@ -1,7 +1,6 @@
 #include "engine/scene/World.h"
 
 #include "engine/scene/Content.h"
-#include "engine/scene/EngineSystems.h"
 
 #include <spdlog/spdlog.h>
 
@@ -13,6 +12,7 @@ namespace engine {
 namespace {
 World* s_Current = nullptr;
 World* s_Previous = nullptr;  // restored when a nested world (a test's) goes away
+World::SystemsInstaller s_Installer = nullptr;
 }  // namespace
 
 World::World()
@@ -23,7 +23,9 @@ World::World()
     m_ActiveScene = m_Scenes.back().get();
     m_Scenes.push_back(std::make_unique<Scene>(*this, "DontDestroyOnLoad"));
     m_PersistentScene = m_Scenes.back().get();
-    InstallEngineSystems(*this);
+    if (s_Installer) {
+        s_Installer(*this);
+    }
 }
 
 World::~World()
@@ -42,6 +44,11 @@ World::~World()
 World* World::Current()
 {
     return s_Current;
+}
+
+void World::SetSystemsInstaller(SystemsInstaller installer)
+{
+    s_Installer = installer;
 }
 
 Content& World::GetContent() const

@@ -42,6 +42,11 @@ public:
     // object at hand (a single instance found or made by type).
     [[nodiscard]] static World* Current();
 
+    // What every new world runs as it is made, to add the systems of the layers above the
+    // scene (input, physics, tweens, UI); none by default. Set once at start-up.
+    using SystemsInstaller = void (*)(World&);
+    static void SetSystemsInstaller(SystemsInstaller installer);
+
     // Advances one frame of `dt` seconds of game time (see the order above).
     void Tick(float dt);
 

@@ -2,7 +2,7 @@
 // owner object stops, its coroutine destroyed, once the owner is gone.
 #pragma once
 
-#include "engine/scene/Object.h"
+#include "engine/core/Object.h"
 #include "engine/time/Task.h"
 
 #include <cstdint>

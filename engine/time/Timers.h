@@ -2,7 +2,7 @@
 // an owner object and is then dropped, unrun, if the owner is gone by then.
 #pragma once
 
-#include "engine/scene/Object.h"
+#include "engine/core/Object.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,7 +5,7 @@
 // named by its address as a key, optionally guarded by whatever owns it.
 #pragma once
 
-#include "engine/scene/Object.h"
+#include "engine/core/Object.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/ui/Font.h"
 
-#include "engine/render/Texture.h"
+#include "engine/core/Texture.h"
 
 #include <SDL_ttf.h>  // Required for: TTF_OpenFont, glyph metrics and glyph pictures
 #include <spdlog/spdlog.h>

@@ -5,7 +5,7 @@
 // time a text is drawn with them.
 #pragma once
 
-#include "engine/render/Image.h"
+#include "engine/core/Image.h"
 
 #include <glm/glm.hpp>
 

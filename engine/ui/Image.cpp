@@ -1,7 +1,7 @@
 #include "engine/ui/Image.h"
 
+#include "engine/core/SpriteLibrary.h"
 #include "engine/scene/World.h"
-#include "engine/ui/SpriteLibrary.h"
 
 #include <algorithm>
 #include <array>

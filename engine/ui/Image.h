@@ -7,7 +7,7 @@
 #pragma once
 
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Sprite.h"
+#include "engine/core/Sprite.h"
 #include "engine/ui/UiEnums.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "engine/ui/UiGlRenderer.h"
 
 #include "engine/render/GlProgram.h"
-#include "engine/render/Texture.h"
+#include "engine/core/Texture.h"
 #include "engine/ui/UiGlShaders.h"
 
 #include <spdlog/spdlog.h>

@@ -1,6 +1,6 @@
 #include "game/core/ContentCheck.h"
 
-#include "engine/render/Image.h"
+#include "engine/core/Image.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/World.h"

@@ -6,7 +6,7 @@
 // A subscriber is known by its most-derived address, whatever base it was passed as.
 #pragma once
 
-#include "engine/scene/Object.h"
+#include "engine/core/Object.h"
 
 #include <cstddef>
 #include <type_traits>

@@ -2,7 +2,7 @@
 
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/SceneFile.h"
-#include "engine/ui/SpriteLibrary.h"
+#include "engine/core/SpriteLibrary.h"
 #include "game/core/GameMain.h"
 #include "game/core/GameTypes.h"
 #include "game/data/SaveManager.h"
@@ -35,7 +35,7 @@ fs::path GameSession::DefaultAssetsFolder()
     return ec ? fs::path("assets") : exe.parent_path() / "assets";
 }
 
-void GameSession::LoadSprites(const engine::Content& content, engine::ui::SpriteLibrary& sprites)
+void GameSession::LoadSprites(const engine::Content& content, engine::SpriteLibrary& sprites)
 {
     std::error_code ec;
     const fs::path folder = content.Resolve("sprites");
@@ -72,7 +72,7 @@ bool GameSession::Boot()
     try {
         auto content = std::make_shared<engine::Content>(m_Options.assets);
         m_World.SetContent(content);
-        LoadSprites(*content, m_World.Services().Get<engine::ui::SpriteLibrary>());
+        LoadSprites(*content, m_World.Services().Get<engine::SpriteLibrary>());
         engine::LoadSceneFile(m_World, *content, m_Options.firstScene, m_World.ActiveScene());
         if (GameMain::Existing() == nullptr) {
             throw engine::ContentError("scenes/" + m_Options.firstScene +

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine::ui {
+namespace engine {
 class SpriteLibrary;
 }
 
@@ -57,7 +57,7 @@ public:
 
 private:
     // Every PNG under sprites/ becomes a sprite named by its path ("icons/Pistol").
-    static void LoadSprites(const engine::Content& content, engine::ui::SpriteLibrary& sprites);
+    static void LoadSprites(const engine::Content& content, engine::SpriteLibrary& sprites);
 
     SessionOptions m_Options;
     engine::World m_World;

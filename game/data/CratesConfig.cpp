@@ -10,7 +10,7 @@ const engine::Template* CratesConfig::GetTemplate(std::string_view name) const
     return TemplateLookup::FindByName(m_Templates, name);
 }
 
-std::shared_ptr<const engine::ui::Sprite> CratesConfig::GetCrateSprite(engine::ui::SpriteLibrary& library, std::string_view name) const
+std::shared_ptr<const engine::Sprite> CratesConfig::GetCrateSprite(engine::SpriteLibrary& library, std::string_view name) const
 {
     return SpriteLookup::FindByName(library, m_CrateSprites, name);
 }

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/scene/FieldList.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/SpriteLibrary.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/SpriteLibrary.h"
 
 #include <memory>
 #include <string>
@@ -26,7 +26,7 @@ public:
     // The first crate template named exactly `name` (case and spaces count), or null.
     [[nodiscard]] const engine::Template* GetTemplate(std::string_view name) const;
     // The crate sprite named exactly `name`, or null.
-    [[nodiscard]] std::shared_ptr<const engine::ui::Sprite> GetCrateSprite(engine::ui::SpriteLibrary& library,
+    [[nodiscard]] std::shared_ptr<const engine::Sprite> GetCrateSprite(engine::SpriteLibrary& library,
                                                                          std::string_view name) const;
     // The sprite paths of the crates, as listed.
     [[nodiscard]] const std::vector<std::string>& CrateSprites() const { return m_CrateSprites; }

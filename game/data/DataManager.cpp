@@ -1,7 +1,5 @@
 #include "game/data/DataManager.h"
 
-#include "game/runner/PlayerGun.h"
-
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"
 
@@ -66,26 +64,13 @@ void DataManager::Load(GameDataTables::Table table)
     }
 }
 
-PlayerGun* DataManager::InstantiatePlayerGun(int id)
+const engine::Template* DataManager::GetGunTemplate(int id) const
 {
     const std::optional<GunData> gun = FindGunData(id);
     if (!gun || !m_GunsConfig) {
         return nullptr;
     }
-    const engine::Template* tpl = m_GunsConfig->GetTemplate(gun->Name);
-    if (tpl == nullptr) {
-        return nullptr;
-    }
-    engine::SceneObject& object = engine::Instantiate(GetWorld(), *tpl);
-    PlayerGun* playerGun = object.GetComponent<PlayerGun>();
-    if (playerGun == nullptr) {
-        spdlog::error("DataManager: the template '{}' ({}) of gun {} has no PlayerGun; no gun is made", tpl->name,
-                      tpl->file, id);
-        GetWorld().Destroy(object);
-        return nullptr;
-    }
-    playerGun->SetGunData(*gun);
-    return playerGun;
+    return m_GunsConfig->GetTemplate(gun->Name);
 }
 
 engine::SceneObject* DataManager::InstantiateGunPreview(int id)
@@ -98,16 +83,16 @@ engine::SceneObject* DataManager::InstantiateGunPreview(int id)
     return preview != nullptr ? &engine::Instantiate(GetWorld(), *preview) : nullptr;
 }
 
-std::shared_ptr<const engine::ui::Sprite> DataManager::GetGunSprite(int id) const
+std::shared_ptr<const engine::Sprite> DataManager::GetGunSprite(int id) const
 {
     const std::optional<GunData> gun = FindGunData(id);
-    return gun && m_GunsConfig ? m_GunsConfig->GetIconSprite(GetWorld().Services().Get<engine::ui::SpriteLibrary>(), gun->Name) : nullptr;
+    return gun && m_GunsConfig ? m_GunsConfig->GetIconSprite(GetWorld().Services().Get<engine::SpriteLibrary>(), gun->Name) : nullptr;
 }
 
-std::shared_ptr<const engine::ui::Sprite> DataManager::GetCrateSprite(int level) const
+std::shared_ptr<const engine::Sprite> DataManager::GetCrateSprite(int level) const
 {
     const std::optional<CrateData> crate = FindCrateData(level);
-    return crate && m_CratesConfig ? m_CratesConfig->GetCrateSprite(GetWorld().Services().Get<engine::ui::SpriteLibrary>(), crate->Name) : nullptr;
+    return crate && m_CratesConfig ? m_CratesConfig->GetCrateSprite(GetWorld().Services().Get<engine::SpriteLibrary>(), crate->Name) : nullptr;
 }
 
 std::optional<CrateData> DataManager::FindCrateData(int level) const

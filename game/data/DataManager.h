@@ -18,7 +18,6 @@
 
 namespace Tallowgate {
 
-class PlayerGun;
 
 class DataManager : public engine::Component {
 public:
@@ -44,17 +43,16 @@ public:
     [[nodiscard]] std::optional<GunData> FindGunData(int id) const { return m_Tables.FindGunData(id); }
     // The gun ids in table order, each once.
     [[nodiscard]] std::vector<int> AllGunIds() const { return m_Tables.AllGunIds(); }
-    // A new root instance of gun `id`'s template with its table row given to its PlayerGun
-    // (stats at the base values), or null: no such gun, no template of its name, or a
-    // template without a PlayerGun (logged; the instance is destroyed).
-    PlayerGun* InstantiatePlayerGun(int id);
+    // The template of gun `id` (named like the gun in GunsConfig), or null: no such gun or no
+    // template of its name. PlayerGun::Instantiate makes a gun of it.
+    [[nodiscard]] const engine::Template* GetGunTemplate(int id) const;
     // A new root instance of gun `id`'s preview template (its Name + "_Preview"), or null.
     engine::SceneObject* InstantiateGunPreview(int id);
 
     // The icon of gun `id` (the sprite named like the gun), or null.
-    [[nodiscard]] std::shared_ptr<const engine::ui::Sprite> GetGunSprite(int id) const;
+    [[nodiscard]] std::shared_ptr<const engine::Sprite> GetGunSprite(int id) const;
     // The sprite of the crate of `level` (wrapping like FindCrateData), or null.
-    [[nodiscard]] std::shared_ptr<const engine::ui::Sprite> GetCrateSprite(int level) const;
+    [[nodiscard]] std::shared_ptr<const engine::Sprite> GetCrateSprite(int level) const;
 
     // The crate row of `level`, wrapping round the number of crate templates; or none.
     [[nodiscard]] std::optional<CrateData> FindCrateData(int level) const;

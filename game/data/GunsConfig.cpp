@@ -15,7 +15,7 @@ const engine::Template* GunsConfig::GetGunPreviewTemplate(std::string_view name)
     return TemplateLookup::FindByName(m_GunPreviewTemplates, name);
 }
 
-std::shared_ptr<const engine::ui::Sprite> GunsConfig::GetIconSprite(engine::ui::SpriteLibrary& library, std::string_view name) const
+std::shared_ptr<const engine::Sprite> GunsConfig::GetIconSprite(engine::SpriteLibrary& library, std::string_view name) const
 {
     return SpriteLookup::FindByName(library, m_IconSprites, name);
 }

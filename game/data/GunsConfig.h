@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/scene/FieldList.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/SpriteLibrary.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/SpriteLibrary.h"
 
 #include <memory>
 #include <string>
@@ -30,7 +30,7 @@ public:
     // The first preview template named exactly `name`, or null.
     [[nodiscard]] const engine::Template* GetGunPreviewTemplate(std::string_view name) const;
     // The icon sprite named exactly `name`, or null.
-    [[nodiscard]] std::shared_ptr<const engine::ui::Sprite> GetIconSprite(engine::ui::SpriteLibrary& library,
+    [[nodiscard]] std::shared_ptr<const engine::Sprite> GetIconSprite(engine::SpriteLibrary& library,
                                                                        std::string_view name) const;
     // The sprite paths of the icons, as listed.
     [[nodiscard]] const std::vector<std::string>& IconSprites() const { return m_IconSprites; }

@@ -2,7 +2,7 @@
 // for a failure spelled out instead of a recovery.
 #include "game/data/SaveFileDecoder.h"
 
-#include "engine/platform/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 #include "game/data/SaveStore.h"
 
 #include <array>

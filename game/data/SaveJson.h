@@ -7,7 +7,9 @@
 #include "game/data/SaveFormatError.h"
 #include "game/data/SaveRule.h"
 
-#include <nlohmann/json.hpp>  // Required for: ordered_json keeps the members in file order
+#include "engine/core/OrderedJson.h"  // Required for: ordered_json keeps the members in file order
+
+#include <optional>
 #include <string>
 #include <string_view>
 

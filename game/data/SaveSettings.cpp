@@ -1,7 +1,7 @@
 // Reading and checking the save cipher settings.
 #include "game/data/SaveSettings.h"
 
-#include "engine/platform/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 #include "game/data/SaveFormatError.h"
 
 #include <algorithm>

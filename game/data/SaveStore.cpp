@@ -1,7 +1,7 @@
 // Loading with recovery and crash-safe writing of the save files.
 #include "game/data/SaveStore.h"
 
-#include "engine/platform/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 
 namespace Tallowgate {
 

@@ -1,6 +1,6 @@
 #include "game/data/SpriteLookup.h"
 
-#include "engine/ui/SpriteLibrary.h"
+#include "engine/core/SpriteLibrary.h"
 
 namespace Tallowgate {
 
@@ -10,7 +10,7 @@ std::string_view SpriteLookup::OwnName(std::string_view path)
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-std::shared_ptr<const engine::ui::Sprite> SpriteLookup::FindByName(engine::ui::SpriteLibrary& library,
+std::shared_ptr<const engine::Sprite> SpriteLookup::FindByName(engine::SpriteLibrary& library,
                                                                    const std::vector<std::string>& sprites,
                                                                    std::string_view name)
 {

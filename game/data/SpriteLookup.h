@@ -2,14 +2,14 @@
 // of the sprite library by path ("icons/Pistol"); an entry's own name is its last part.
 #pragma once
 
-#include "engine/ui/Sprite.h"
+#include "engine/core/Sprite.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace engine::ui {
+namespace engine {
 class SpriteLibrary;
 }
 
@@ -19,7 +19,7 @@ class SpriteLookup {
 public:
     // The sprite of the first entry whose own name equals `name` exactly (case and spaces
     // count), or null when none matches or `library` does not have it.
-    [[nodiscard]] static std::shared_ptr<const engine::ui::Sprite> FindByName(engine::ui::SpriteLibrary& library,
+    [[nodiscard]] static std::shared_ptr<const engine::Sprite> FindByName(engine::SpriteLibrary& library,
                                                                              const std::vector<std::string>& sprites,
                                                                              std::string_view name);
     // "icons/Pistol" -> "Pistol".

@@ -4,6 +4,7 @@
 
 #include "game/core/EventManager.h"
 #include "game/core/Events.h"
+#include "game/data/DataManager.h"
 #include "game/runner/Bullet.h"
 #include "game/runner/Gun.h"
 #include "game/runner/GunAttachment.h"
@@ -11,6 +12,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/platform/Haptics.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenSystem.h"
@@ -313,6 +315,25 @@ void PlayerGun::Update()
     if (m_IsShooting) {
         Shoot();
     }
+}
+
+PlayerGun* PlayerGun::Instantiate(DataManager& data, int id)
+{
+    const std::optional<GunData> gun = data.FindGunData(id);
+    const engine::Template* tpl = gun ? data.GetGunTemplate(id) : nullptr;
+    if (tpl == nullptr) {
+        return nullptr;
+    }
+    engine::SceneObject& object = engine::Instantiate(data.GetWorld(), *tpl);
+    PlayerGun* playerGun = object.GetComponent<PlayerGun>();
+    if (playerGun == nullptr) {
+        spdlog::error("DataManager: the template '{}' ({}) of gun {} has no PlayerGun; no gun is made", tpl->name,
+                      tpl->file, id);
+        data.GetWorld().Destroy(object);
+        return nullptr;
+    }
+    playerGun->SetGunData(*gun);
+    return playerGun;
 }
 
 }  // namespace Tallowgate

@@ -18,6 +18,7 @@
 namespace Tallowgate {
 
 class Bullet;
+class DataManager;
 class GunAttachment;
 class IGunReloadStatus;
 
@@ -41,6 +42,11 @@ public:
     // The editor sets the model, the default muzzle and (rarely) starting stats; a copy of
     // a live gun (the reload zone's) carries its current stats and table row.
     static void DeclareFields(engine::FieldList<PlayerGun>& f);
+
+    // A new root instance of gun `id`'s template with its table row given to its PlayerGun
+    // (stats at the base values), or null: no such gun, no template of its name, or a
+    // template without a PlayerGun (logged; the instance is destroyed).
+    static PlayerGun* Instantiate(DataManager& data, int id);
 
     // ---- Set-up -----------------------------------------------------------------------
     // The copy waiting in the reload zone: unloaded, colliders off, muzzle found afresh.

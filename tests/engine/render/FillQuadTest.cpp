@@ -12,7 +12,7 @@
 
 namespace {
 
-using engine::ui::FillMethod;
+using engine::FillMethod;
 
 struct Box {
     glm::vec2 Low{1e9f};

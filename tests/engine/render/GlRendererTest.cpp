@@ -321,7 +321,7 @@ TEST_F(GlRendererTest, FadedTintsBlendAndFilledPiecesCoverOnlyTheirPart)
     const engine::Mesh wall = engine::MeshBuilder::Quad({8, 8});
     const engine::Mesh box = engine::MeshBuilder::Box({1, 1, 1});
     engine::Mesh piece;
-    engine::FillQuad::Build(engine::ui::FillMethod::Horizontal, 0.5f, 0, true, piece);
+    engine::FillQuad::Build(engine::FillMethod::Horizontal, 0.5f, 0, true, piece);
     engine::RenderList list;
     list.Add(wall, *red, Place({0, 0, 2}));
     list.Add(box, *green, Place({-1, 0, 0}), {1, 1, 1, 0.5f});

@@ -188,7 +188,7 @@ protected:
         auto& text = label.AddComponent<engine::ui::Text>();
         text.SetText("12.34K");
         text.SetFontSize(90.0f);
-        text.SetAlignment(engine::ui::TextAnchor::MiddleCenter);
+        text.SetAlignment(engine::TextAnchor::MiddleCenter);
         text.SetColor({1, 1, 1, 1});
 
         // A bar half filled from the left, in a darker frame.
@@ -196,13 +196,13 @@ protected:
         Sprite(frame, "RoundedRect", {0, 0, 0, 0.5f}).SetType(engine::ui::ImageType::Sliced);
         engine::SceneObject& fill = Rect("Fill", frame, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -20}, {0, 0});
         auto& bar = Sprite(fill, "", {1.0f, 0.8f, 0.2f, 1});
-        bar.SetFill(engine::ui::FillMethod::Horizontal);
+        bar.SetFill(engine::FillMethod::Horizontal);
         bar.SetFillAmount(0.5f);
 
         // A disc swept half way round from the top, clockwise.
         engine::SceneObject& dial = Rect("Dial", canvas, {0.0f, 1.0f}, {0.0f, 1.0f}, {0.5f, 0.5f}, {220, 220}, {200, -150});
         auto& disc = Sprite(dial, "Circle", {0.3f, 0.85f, 0.95f, 1});
-        disc.SetFill(engine::ui::FillMethod::Radial360);
+        disc.SetFill(engine::FillMethod::Radial360);
         disc.SetFillOrigin(2);
         disc.SetFillAmount(0.5f);
 
@@ -214,7 +214,7 @@ protected:
         auto& groupText = groupLabel.AddComponent<engine::ui::Text>();
         groupText.SetText("NEW");
         groupText.SetFontSize(80.0f);
-        groupText.SetAlignment(engine::ui::TextAnchor::MiddleCenter);
+        groupText.SetAlignment(engine::TextAnchor::MiddleCenter);
     }
 
     engine::SceneObject& Rect(const char* name, engine::SceneObject& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,

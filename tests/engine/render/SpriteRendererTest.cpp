@@ -11,8 +11,8 @@
 #include "engine/scene/ContentError.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/SpriteLibrary.h"
+#include "engine/core/Sprite.h"
+#include "engine/core/SpriteLibrary.h"
 
 #include <glm/gtc/matrix_transform.hpp>  // Required for: glm::scale
 #include <gtest/gtest.h>
@@ -73,7 +73,7 @@ TEST_F(SpriteRendererTest, DrawsTheSpriteOnATintedQuadOfItsSize)
     ASSERT_NE(item.Surface, nullptr);
     EXPECT_TRUE(item.Surface->Transparent);
     EXPECT_FALSE(item.Surface->Lit);
-    EXPECT_EQ(item.Surface->MainTexture, m_World.Services().Get<engine::ui::SpriteLibrary>().Find("Circle")->Tex);
+    EXPECT_EQ(item.Surface->MainTexture, m_World.Services().Get<engine::SpriteLibrary>().Find("Circle")->Tex);
     EXPECT_EQ(item.Surface->TextureScale, glm::vec2(1.0f));
     EXPECT_EQ(item.Surface->TextureOffset, glm::vec2(0.0f));
 
@@ -244,7 +244,7 @@ TEST_F(SpriteRendererTest, ClonesCopyTheFillAndDrawTheirOwnPiece)
     icon.SetFillOrigin(2);
     engine::SceneObject& copy = engine::Clone(m_World, icon.GetObject());
     auto* cloned = copy.GetComponent<engine::SpriteRenderer>();
-    EXPECT_EQ(cloned->FillMethod(), engine::ui::FillMethod::Radial360);
+    EXPECT_EQ(cloned->FillMethod(), engine::FillMethod::Radial360);
     EXPECT_EQ(cloned->FillAmount(), 0.5f);
     EXPECT_EQ(cloned->FillOrigin(), 2);
     EXPECT_FALSE(cloned->FillClockwise());

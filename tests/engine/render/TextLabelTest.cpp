@@ -212,7 +212,7 @@ TEST_F(TextLabelTest, ClonesCopyEveryFieldAndShareTheTexture)
     EXPECT_EQ(cloned->FontSize(), 48);
     EXPECT_EQ(cloned->Color(), original.Color());
     EXPECT_FLOAT_EQ(cloned->LineHeight(), 0.5f);
-    EXPECT_EQ(cloned->Alignment(), engine::ui::TextAnchor::LowerLeft);
+    EXPECT_EQ(cloned->Alignment(), engine::TextAnchor::LowerLeft);
     EXPECT_TRUE(cloned->Billboard());
     EXPECT_EQ(cloned->CurrentTexture(), original.CurrentTexture());
     EXPECT_EQ(Collect().Size(), 2u);

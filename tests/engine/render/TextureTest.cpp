@@ -2,7 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/render/ProceduralTexture.h"
-#include "engine/render/Texture.h"
+#include "engine/core/Texture.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 namespace {
 
 using engine::ui::Font;
-using engine::ui::TextAnchor;
+using engine::TextAnchor;
 using engine::ui::TextLayout;
 using engine::ui::TextSettings;
 
@@ -112,7 +112,7 @@ TEST_F(TextLayoutTest, AlignsEachLineAndTheBlockInTheBox)
     for (const Case& c : cases) {
         const TextLayout layout = TextLayout::Build(*font, "Claim\nx2 Bonus", {36.0f, box, c.alignment, true, 1.0f});
         ASSERT_EQ(layout.Lines.size(), 2u);
-        const std::string name = std::string(engine::ui::k_TextAnchorNames[static_cast<int>(c.alignment)]);
+        const std::string name = std::string(engine::k_TextAnchorNames[static_cast<int>(c.alignment)]);
         for (const auto& line : layout.Lines) {
             EXPECT_NEAR(line.Left, (box.x - line.Width) * c.leftOfRoom, 0.001f) << name;
             EXPECT_NEAR(layout.Glyphs[line.First].Pen.x, line.Left, 0.001f) << name;

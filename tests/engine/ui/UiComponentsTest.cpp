@@ -53,7 +53,7 @@ TEST_F(UiComponentsTest, ScreenLoadsFromATemplateWithNamedChoices)
     EXPECT_EQ(buy->GetComponent<engine::ui::RectTransform>()->GetScreenRect(),
               (engine::ScreenRect{{340.0f, 1660.0f}, {740.0f, 1820.0f}}));
     auto* label = root.Find("BuyButton/Label")->GetComponent<engine::ui::Text>();
-    EXPECT_EQ(label->Alignment(), engine::ui::TextAnchor::MiddleCenter);
+    EXPECT_EQ(label->Alignment(), engine::TextAnchor::MiddleCenter);
     EXPECT_FALSE(label->RaycastTarget());
 
     int clicks = 0;
@@ -88,7 +88,7 @@ TEST_F(UiComponentsTest, ClonedButtonKeepsItsFieldsButNotItsListeners)
     EXPECT_EQ(copy.GetComponent<engine::ui::Button>()->OnClick().ListenerCount(), 0u)
         << "screens wire their buttons when enabled";
     EXPECT_FLOAT_EQ(copy.GetComponent<engine::ui::Image>()->FillAmount(), 0.3f);
-    EXPECT_EQ(copy.GetComponent<engine::ui::Image>()->Fill(), engine::ui::FillMethod::Horizontal);
+    EXPECT_EQ(copy.GetComponent<engine::ui::Image>()->Fill(), engine::FillMethod::Horizontal);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "engine/ui/UiDrawListBuilder.h"
 
-#include "engine/render/Texture.h"
+#include "engine/core/Texture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
-#include "engine/ui/SpriteLibrary.h"
+#include "engine/core/SpriteLibrary.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFixture.h"
 
@@ -14,7 +14,7 @@
 namespace {
 
 using engine::ScreenRect;
-using engine::ui::FillMethod;
+using engine::FillMethod;
 using engine::ui::UiQuad;
 
 // The reference screen (scale 1) unless a test changes it. A centred 400 x 200 image covers
@@ -209,7 +209,7 @@ TEST_F(UiDrawListBuilderTest, UnknownSpriteDrawsThePlainColour)
 
 TEST(SpriteLibraryTest, GeneratedShapesAreWhiteWithSoftEdges)
 {
-    engine::ui::SpriteLibrary library;
+    engine::SpriteLibrary library;
     const auto circle = library.Find("Circle");
     ASSERT_NE(circle, nullptr);
     const auto& image = circle->Tex->Pixels();
@@ -228,7 +228,7 @@ TEST(SpriteLibraryTest, GeneratedShapesAreWhiteWithSoftEdges)
 
 TEST(SpriteLibraryTest, AddsPngFilesFromAFolder)
 {
-    engine::ui::SpriteLibrary library;
+    engine::SpriteLibrary library;
     EXPECT_EQ(library.AddFolder(TG_TEST_DATA "/ui/sprites"), 1) << "one PNG, one file that is not a picture";
     const auto icon = library.Find("icons/Dot");
     ASSERT_NE(icon, nullptr);

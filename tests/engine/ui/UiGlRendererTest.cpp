@@ -77,7 +77,7 @@ TEST_F(UiGlRendererTest, DrawsWhereTheLayoutSaysInFewCalls)
     Panel("Background", {1080, 1920}, {0, 0}, {0.1f, 0.1f, 0.3f, 1.0f});
     Panel("Red", {300, 300}, {0, 0}, {1, 0, 0, 1});                      // 130..230 x 270..370
     auto& timer = Panel("Timer", {300, 300}, {0, -600}, {0, 1, 0, 1});   // 130..230 x 70..170
-    timer.SetFill(engine::ui::FillMethod::Radial360);
+    timer.SetFill(engine::FillMethod::Radial360);
     timer.SetFillOrigin(2);  // from the top, clockwise: the right half shows at 0.5
     timer.SetFillAmount(0.5f);
     auto& window = Panel("Window", {300, 150}, {0, 600}, {0.5f, 0.5f, 0.5f, 1});  // 130..230 x 495..545
@@ -87,7 +87,7 @@ TEST_F(UiGlRendererTest, DrawsWhereTheLayoutSaysInFewCalls)
     auto& text = label.AddComponent<engine::ui::Text>();
     text.SetText("Tallowgate");
     text.SetFontSize(90.0f);
-    text.SetAlignment(engine::ui::TextAnchor::MiddleCenter);
+    text.SetAlignment(engine::TextAnchor::MiddleCenter);
     Panel("Tint", {300, 300}, {0, 0}, {0, 0, 1, 0.5f});  // half see-through blue over the red
     auto& button = Panel("Button", {600, 150}, {0, 300}, {1, 0.6f, 0, 1});  // 80..280 x 395..445
     button.SetSprite("RoundedRect");

@@ -9,7 +9,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"
-#include "engine/ui/SpriteLibrary.h"
+#include "engine/core/SpriteLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +147,7 @@ TEST_F(DataManagerTest, GunPreviewIsTheTemplateNamedAfterTheGunWithPreview)
 
 TEST_F(DataManagerTest, SpritesAreFoundByTheExactNameOfTheGunOrCrate)
 {
-    auto& sprites = world.Services().Get<engine::ui::SpriteLibrary>();
+    auto& sprites = world.Services().Get<engine::SpriteLibrary>();
     const engine::Image pixel = engine::Image::Filled(2, 2, {255, 255, 255, 255});
     const auto pistol = sprites.Add("test/icons/Pistol", pixel);
     sprites.Add("test/icons/Pistol_Big", pixel);
@@ -199,7 +199,7 @@ protected:
 
 TEST_F(DataManagerGunTest, PlayerGunStartsAtItsRowsBaseValues)
 {
-    Tallowgate::PlayerGun* gun = data->InstantiatePlayerGun(1);
+    Tallowgate::PlayerGun* gun = Tallowgate::PlayerGun::Instantiate(*data, 1);
     ASSERT_NE(gun, nullptr);
     EXPECT_EQ(gun->GetObject().Name(), "TestGun");
     EXPECT_EQ(gun->GetObject().Parent(), nullptr) << "a root object";
@@ -212,9 +212,9 @@ TEST_F(DataManagerGunTest, PlayerGunStartsAtItsRowsBaseValues)
 
 TEST_F(DataManagerGunTest, NoGunWithoutRowTemplateOrPlayerGun)
 {
-    EXPECT_EQ(data->InstantiatePlayerGun(9), nullptr) << "no such id";
-    EXPECT_EQ(data->InstantiatePlayerGun(3), nullptr) << "no template of that name";
-    EXPECT_EQ(data->InstantiatePlayerGun(2), nullptr) << "a template without a PlayerGun";
+    EXPECT_EQ(Tallowgate::PlayerGun::Instantiate(*data, 9), nullptr) << "no such id";
+    EXPECT_EQ(Tallowgate::PlayerGun::Instantiate(*data, 3), nullptr) << "no template of that name";
+    EXPECT_EQ(Tallowgate::PlayerGun::Instantiate(*data, 2), nullptr) << "a template without a PlayerGun";
     EXPECT_EQ(log.Count("DataManager: the template 'NoShooter' (templates/NoShooter.json) of gun 2 has no PlayerGun; "
                         "no gun is made"),
               1);

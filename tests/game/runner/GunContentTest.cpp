@@ -37,7 +37,7 @@ TEST_F(GunContentTest, EveryGunOfTheTableIsMadeAndFires)
     ASSERT_EQ(data->AllGunIds().size(), 8u);
     std::set<std::tuple<std::size_t, float, float>> looks;  // parts, length, main colour
     for (const int id : data->AllGunIds()) {
-        PlayerGun* gun = data->InstantiatePlayerGun(id);
+        PlayerGun* gun = Tallowgate::PlayerGun::Instantiate(*data, id);
         ASSERT_NE(gun, nullptr) << "gun " << id;
         SCOPED_TRACE(gun->GetObject().Name());
         ASSERT_NE(gun->GetGun(), nullptr);

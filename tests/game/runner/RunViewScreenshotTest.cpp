@@ -74,7 +74,7 @@ TEST(RunViewScreenshot, FiveGunsTheirBulletsAndTheRunCameraAreVisible)
     auto* data = Tallowgate::DataManager::Instance();
     auto& runner = *engine::Instantiate(world, "Runner").GetComponent<Tallowgate::PlayerController>();
     runner.SetMaxXPosition(6.0f);
-    runner.SetUpMainGun(data->InstantiatePlayerGun(k_LastGunId)->GetObject());
+    runner.SetUpMainGun(Tallowgate::PlayerGun::Instantiate(*data, k_LastGunId)->GetObject());
     (void)engine::InstantiateNode(world, Ground(), nullptr, "run view");
     for (int row = 0; row < 12; ++row) {
         for (int lane = -1; lane <= 1; ++lane) {
@@ -88,7 +88,7 @@ TEST(RunViewScreenshot, FiveGunsTheirBulletsAndTheRunCameraAreVisible)
     runner.StartRun();
     std::vector<Tallowgate::PlayerGun*> lineUp;
     for (int i = 1; i < k_GunCount; ++i) {
-        lineUp.push_back(data->InstantiatePlayerGun(k_LastGunId));
+        lineUp.push_back(Tallowgate::PlayerGun::Instantiate(*data, k_LastGunId));
     }
     runner.SetUpGuns(lineUp);
     runner.UpdateGunsPosition();

@@ -1,8 +1,8 @@
-#include "engine/ui/UiEnums.h"
+#include "engine/scene/NamedEnumCodec.h"
 
 #include <string>
 
-namespace engine::ui::detail {
+namespace engine::detail {
 
 void LoadNamedEnum(const Json& j, int& value, std::span<const std::string_view> names, LoadContext& ctx)
 {
@@ -26,7 +26,7 @@ void LoadNamedEnum(const Json& j, int& value, std::span<const std::string_view> 
         choices += choices.empty() ? "" : ", ";
         choices += name;
     }
-    engine::detail::FailType(ctx, j, "one of " + choices);
+    FailType(ctx, j, "one of " + choices);
 }
 
-}  // namespace engine::ui::detail
+}  // namespace engine::detail

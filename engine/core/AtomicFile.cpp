@@ -1,6 +1,6 @@
 // Crash-safe file writing on POSIX: write(2) loops, fsync(2) of the file and of its folder,
 // rename(2) for the atomic switch and link(2) to keep copies without overwriting anything.
-#include "engine/platform/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 
 #include <algorithm>
 #include <atomic>

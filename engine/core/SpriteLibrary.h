@@ -9,7 +9,7 @@
 //   "GradientDown"   white at the top fading to 55 % grey at the bottom (panels)
 #pragma once
 
-#include "engine/ui/Sprite.h"
+#include "engine/core/Sprite.h"
 
 #include <filesystem>
 #include <map>
@@ -18,10 +18,9 @@
 #include <string_view>
 
 namespace engine {
-struct Image;
-}
 
-namespace engine::ui {
+struct Image;
+
 
 // A world owns one (world.Services().Get<SpriteLibrary>()): its images, raw images and
 // sprite renderers look their sprites up there.
@@ -44,4 +43,4 @@ private:
     std::map<std::string, bool, std::less<>> m_Warned;
 };
 
-}  // namespace engine::ui
+}  // namespace engine

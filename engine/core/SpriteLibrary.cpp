@@ -1,7 +1,7 @@
-#include "engine/ui/SpriteLibrary.h"
+#include "engine/core/SpriteLibrary.h"
 
-#include "engine/render/Image.h"
-#include "engine/render/Texture.h"
+#include "engine/core/Image.h"
+#include "engine/core/Texture.h"
 
 #include <spdlog/spdlog.h>
 
@@ -9,7 +9,7 @@
 #include <cmath>
 #include <functional>
 
-namespace engine::ui {
+namespace engine {
 
 namespace {
 
@@ -164,4 +164,4 @@ std::shared_ptr<const Sprite> SpriteLibrary::Generate(std::string_view name)
     return nullptr;
 }
 
-}  // namespace engine::ui
+}  // namespace engine

@@ -1,4 +1,4 @@
-// A picture for UI images: a texture (or a part of one) and the borders that a sliced image
+// A picture for UI images and sprite renderers: a texture (or a part of one) and the borders that a sliced image
 // keeps at their size. Sprites are found by name in the SpriteLibrary.
 #pragma once
 
@@ -8,10 +8,9 @@
 #include <string>
 
 namespace engine {
-class Texture;
-}
 
-namespace engine::ui {
+class Texture;
+
 
 struct Sprite {
     std::string Name;
@@ -21,4 +20,4 @@ struct Sprite {
     glm::vec4 Border{0.0f};                // left, top, right, bottom, in the sprite's pixels
 };
 
-}  // namespace engine::ui
+}  // namespace engine

@@ -3,8 +3,8 @@
 // and again after each change.
 #pragma once
 
-#include "engine/render/Image.h"
-#include "engine/render/RenderId.h"
+#include "engine/core/Image.h"
+#include "engine/core/RenderId.h"
 
 #include <filesystem>
 #include <memory>

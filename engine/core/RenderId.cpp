@@ -1,5 +1,5 @@
 // Hands out render identities from one process-wide counter.
-#include "engine/render/RenderId.h"
+#include "engine/core/RenderId.h"
 
 #include <atomic>
 

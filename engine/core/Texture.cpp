@@ -1,5 +1,5 @@
 // Texture construction and validation.
-#include "engine/render/Texture.h"
+#include "engine/core/Texture.h"
 
 #include <spdlog/spdlog.h>
 

@@ -1,6 +1,6 @@
 // Image helpers and PNG reading through stb_image (compiled here, with private linkage so
 // that no other module's copy of stb can clash with it).
-#include "engine/render/Image.h"
+#include "engine/core/Image.h"
 
 #include <spdlog/spdlog.h>
 

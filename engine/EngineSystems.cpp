@@ -1,4 +1,4 @@
-#include "engine/scene/EngineSystems.h"
+#include "engine/EngineSystems.h"
 
 #include "engine/input/PointerInput.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -30,6 +30,11 @@ void InstallEngineSystems(World& world)
     world.AddSystem(FramePhase::Input, std::make_unique<PointerInput>(std::make_unique<ui::UiPointerRouter>()));
     PhysicsSystem::Install(world);
     world.AddSystem(FramePhase::Tweens, std::make_unique<TweenSystem>());
+}
+
+void UseEngineSystems()
+{
+    World::SetSystemsInstaller(&InstallEngineSystems);
 }
 
 }  // namespace engine

@@ -1,0 +1,3 @@
+#include "engine/core/OrderedJson.h"
+
+template class nlohmann::basic_json<nlohmann::ordered_map>;
