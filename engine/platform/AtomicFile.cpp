@@ -59,7 +59,7 @@ void IgnoreFileSizeSignal()
     (void)s_Ignored;
 }
 
-// A refused read in this file's words: the save store logs these and the tests match them.
+// A refused read in the words the save store logs and shows.
 std::string ReadFailure(const RegularFileError& error)
 {
     const std::string quoted = "'" + error.Path().string() + "'";
