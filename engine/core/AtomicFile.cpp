@@ -1,16 +1,16 @@
 // Crash-safe file writing on POSIX: write(2) loops, fsync(2) of the file and of its folder,
 // rename(2) for the atomic switch and link(2) to keep copies without overwriting anything.
+// Reads go through ReadRegularFile.
 #include "engine/core/AtomicFile.h"
 
-#include <algorithm>
+#include "engine/core/RegularFile.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>       // Required for: signal(), SIGXFSZ
-#include <cstdint>
-#include <fcntl.h>       // Required for: open(), O_EXCL, O_NOFOLLOW, O_NONBLOCK
-#include <sys/stat.h>    // Required for: fstat(), S_ISREG
+#include <fcntl.h>       // Required for: open(), O_EXCL, O_NOFOLLOW
 #include <system_error>
-#include <unistd.h>      // Required for: read(), write(), fsync(), close(), link(), unlink(), getpid()
+#include <unistd.h>      // Required for: write(), fsync(), close(), link(), unlink(), getpid()
 
 namespace engine {
 
@@ -59,89 +59,33 @@ void IgnoreFileSizeSignal()
     (void)s_Ignored;
 }
 
-// What kind of thing a non-regular file is, for the error message.
-std::string_view KindOf(mode_t mode)
+// A refused read in the words the save store logs and shows.
+std::string ReadFailure(const RegularFileError& error)
 {
-    if (S_ISDIR(mode)) {
-        return "a folder";
+    const std::string quoted = "'" + error.Path().string() + "'";
+    switch (error.Cause()) {
+    case RegularFileError::Fault::Missing:
+        return "cannot open " + quoted + ": " + error.Reason();
+    case RegularFileError::Fault::Unreadable:
+        return "cannot read " + quoted + ": " + error.Reason();
+    case RegularFileError::Fault::TooLarge:
+    case RegularFileError::Fault::GrewPastCap:
+        return quoted + " is " + std::to_string(error.Size()) + " bytes, more than the " +
+               std::to_string(error.Cap()) + " bytes such a file may have";
+    default:
+        return quoted + " is " + std::string(error.Kind()) + ", not a file that can be read";
     }
-    if (S_ISFIFO(mode)) {
-        return "a FIFO";
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "a device";
-    }
-    if (S_ISSOCK(mode)) {
-        return "a socket";
-    }
-    return "not a regular file";
-}
-
-FileResult TooLarge(const std::filesystem::path& path, std::uint64_t size, std::size_t maxBytes)
-{
-    std::string error = "'";
-    error += path.string();
-    error += "' is ";
-    error += std::to_string(size);
-    error += " bytes, more than the ";
-    error += std::to_string(maxBytes);
-    error += " bytes such a file may have";
-    return FileResult::Failure(std::move(error));
 }
 
 }  // namespace
 
 FileResult AtomicFile::ReadAll(const std::filesystem::path& path, std::string& content, std::size_t maxBytes)
 {
-    // O_NONBLOCK: opening a FIFO without a writer must not wait; a regular file ignores it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return SystemFailure("cannot open", path);
+    try {
+        content = ReadRegularFile(path, maxBytes);
+    } catch (const RegularFileError& error) {
+        return FileResult::Failure(ReadFailure(error));
     }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        FileResult failure = SystemFailure("cannot look at", path);
-        ::close(fd);
-        return failure;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return FileResult::Failure("'" + path.string() + "' is " + std::string(KindOf(status.st_mode)) +
-                                   ", not a file that can be read");
-    }
-    const auto tooLarge = [&path, maxBytes](std::uint64_t size) { return TooLarge(path, size, maxBytes); };
-    if (static_cast<std::uint64_t>(status.st_size) > maxBytes) {
-        ::close(fd);
-        return tooLarge(static_cast<std::uint64_t>(status.st_size));
-    }
-    // Read one byte past the cap so a file that grew since fstat is still refused.
-    std::string buffer(static_cast<std::size_t>(status.st_size) + 1, '\0');
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == buffer.size()) {
-            if (buffer.size() > maxBytes) {
-                ::close(fd);
-                return tooLarge(buffer.size());
-            }
-            buffer.resize(std::min(buffer.size() * 2, maxBytes + 1));
-        }
-        const ssize_t done = ::read(fd, buffer.data() + filled, buffer.size() - filled);
-        if (done < 0 && errno == EINTR) {
-            continue;
-        }
-        if (done < 0) {
-            FileResult failure = SystemFailure("cannot read", path);
-            ::close(fd);
-            return failure;
-        }
-        if (done == 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(done);
-    }
-    ::close(fd);
-    buffer.resize(filled);
-    content = std::move(buffer);
     return {};
 }
 

@@ -1,14 +1,9 @@
 #include "engine/scene/ContentJson.h"
 
+#include "engine/core/RegularFile.h"
 #include "engine/scene/ContentError.h"
 
-#include <fcntl.h>     // Required for: open() without blocking on a FIFO
-#include <sys/stat.h>  // Required for: telling regular files from directories and devices
-#include <unistd.h>    // Required for: read(), close()
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -201,39 +196,23 @@ private:
 
 // ---- Reading ------------------------------------------------------------------------------
 
-// Closes the descriptor it holds when reading ends, however it ends.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_Fd(fd) {}
-    ~FileDescriptor() { ::close(m_Fd); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    [[nodiscard]] int Get() const { return m_Fd; }
-
-private:
-    int m_Fd;
-};
-
-// Why a file of this mode cannot be content, or empty when it can.
-std::string RefusalOf(const struct stat& info)
+// A refused read in content's words: the file as the content names it, then what it is.
+std::string RefusalOf(const RegularFileError& error)
 {
-    if (S_ISREG(info.st_mode)) {
-        if (static_cast<unsigned long long>(info.st_size) > k_MaxContentFileBytes) {
-            return "is " + std::to_string(info.st_size) + " bytes, more than the " +
-                   std::to_string(k_MaxContentFileBytes) + " a content file may have";
-        }
-        return {};
-    }
-    if (S_ISDIR(info.st_mode)) {
+    switch (error.Cause()) {
+    case RegularFileError::Fault::Missing:
+    case RegularFileError::Fault::Unreadable:
+        return "cannot be read (" + error.Reason() + ")";
+    case RegularFileError::Fault::Folder:
         return "is a folder, not a file";
+    case RegularFileError::Fault::TooLarge:
+        return "is " + std::to_string(error.Size()) + " bytes, more than the " + std::to_string(error.Cap()) +
+               " a content file may have";
+    case RegularFileError::Fault::GrewPastCap:
+        return "grew while it was read, past the " + std::to_string(error.Cap()) + " bytes a content file may have";
+    default:
+        return "is " + std::string(error.Kind()) + ", not a regular file";
     }
-    if (S_ISFIFO(info.st_mode)) {
-        return "is a FIFO, not a regular file";
-    }
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
-        return "is a device, not a regular file";
-    }
-    return "is not a regular file";
 }
 
 [[noreturn]] void FailFile(const std::string& file, const std::string& what)
@@ -287,49 +266,11 @@ Json ParseContentJson(std::string_view text, const std::string& file)
 
 std::string ReadContentFile(const std::filesystem::path& path, const std::string& file)
 {
-    // Looked at before opening, so that no device is ever opened; and again once open, in
-    // case the name was swapped in between.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        FailFile(file, std::string("cannot be read (") + std::strerror(errno) + ")");
+    try {
+        return ReadRegularFile(path, k_MaxContentFileBytes);
+    } catch (const RegularFileError& error) {
+        FailFile(file, RefusalOf(error));
     }
-    if (const std::string refusal = RefusalOf(info); !refusal.empty()) {
-        FailFile(file, refusal);
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        FailFile(file, std::string("cannot be read (") + std::strerror(errno) + ")");
-    }
-    const FileDescriptor guard(fd);
-    if (::fstat(fd, &info) != 0) {
-        FailFile(file, std::string("cannot be read (") + std::strerror(errno) + ")");
-    }
-    if (const std::string refusal = RefusalOf(info); !refusal.empty()) {
-        FailFile(file, refusal);
-    }
-    std::string text(static_cast<std::size_t>(info.st_size), '\0');
-    std::size_t filled = 0;
-    char spare = 0;  // a file that grew since fstat is refused rather than read on and on
-    for (;;) {
-        char* into = filled < text.size() ? text.data() + filled : &spare;
-        const std::size_t room = filled < text.size() ? text.size() - filled : 1;
-        const ssize_t got = ::read(fd, into, room);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            FailFile(file, std::string("cannot be read (") + std::strerror(errno) + ")");
-        }
-        if (got == 0) {
-            break;
-        }
-        if (into == &spare) {
-            FailFile(file, "grew while it was read");
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    text.resize(filled);
-    return text;
 }
 
 }  // namespace engine

@@ -1,8 +1,7 @@
 #include "support/ContentFolder.h"
 
+#include "support/Fifo.h"
 #include "support/RunApp.h"
-
-#include <sys/stat.h>  // Required for: mkfifo()
 
 #include <fstream>
 #include <stdexcept>
@@ -49,9 +48,7 @@ ContentFolder& ContentFolder::MakeFolder(const std::string& relative)
 
 ContentFolder& ContentFolder::MakeFifo(const std::string& relative)
 {
-    if (::mkfifo(Prepare(relative).c_str(), 0600) != 0) {
-        throw std::runtime_error("ContentFolder: cannot make the FIFO " + relative);
-    }
+    support::MakeFifo(Prepare(relative));
     return *this;
 }
 

@@ -2,14 +2,14 @@
 
 #include "game/data/CsvError.h"
 #include "game/data/CsvUtil.h"
+#include "support/ChildProcess.h"
+#include "support/Fifo.h"
 #include "support/RunApp.h"
-#include "support/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 
 namespace {
@@ -38,22 +38,21 @@ protected:
         return path;
     }
 
-    // The message Read fails with, or "read N bytes"; a read that blocks fails the test.
-    std::string ReadOutcome(const fs::path& path)
+    // The message Read fails with, or "read N bytes"; a read that blocks or dies fails the test.
+    static std::string ReadOutcome(const fs::path& path)
     {
-        std::string outcome;
-        const bool finished = support::FinishesWithin(
-            std::chrono::seconds(1),
-            [&] {
+        const support::ChildOutcome outcome = support::RunInChild(
+            [&path] {
                 try {
-                    outcome = "read " + std::to_string(CsvFile::Read(path).size()) + " bytes";
+                    return "read " + std::to_string(CsvFile::Read(path).size()) + " bytes";
                 } catch (const CsvError& error) {
-                    outcome = error.what();
+                    return std::string(error.what());
                 }
             },
-            [&] { support::UnblockFifoReaders(path); });
-        EXPECT_TRUE(finished) << path << " blocked the read";
-        return outcome;
+            std::chrono::seconds(1));
+        EXPECT_TRUE(outcome.Finished) << path << " blocked the read";
+        EXPECT_FALSE(outcome.Signalled) << path << " ended the reading process";
+        return outcome.Output;
     }
 
     fs::path m_Dir;

@@ -1,7 +1,8 @@
 #include "game/data/GameDataTables.h"
 
+#include "support/ChildProcess.h"
+#include "support/Fifo.h"
 #include "support/RunApp.h"
-#include "support/SpecialFiles.h"
 
 #include "engine/core/Log.h"
 
@@ -251,12 +252,18 @@ TEST(GameDataTablesFolder, ATableThatIsNotARegularFileFailsAtOnceNamingItsPath)
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.What);
         const DamagedFolder folder(c.Broken, c.Make);
+        // A load that waits on the file is ended in a child; once it is seen to end, it is
+        // run here again to look at what it left.
+        const support::ChildOutcome child = support::RunInChild(
+            [&folder] {
+                GameDataTables inChild;
+                return std::to_string(inChild.LoadFromFolder(folder.Root()).size()) + " problems";
+            },
+            std::chrono::seconds(1));
+        ASSERT_TRUE(child.Finished) << "the load waited on the file";
+        EXPECT_EQ(child.Output, "1 problems");
         GameDataTables tables;
-        std::vector<Tallowgate::CsvProblem> problems;
-        const bool finished = support::FinishesWithin(
-            std::chrono::seconds(1), [&] { problems = tables.LoadFromFolder(folder.Root()); },
-            [&] { support::UnblockFifoReaders(folder.Broken()); });
-        EXPECT_TRUE(finished) << "the load waited on the file";
+        const std::vector<Tallowgate::CsvProblem> problems = tables.LoadFromFolder(folder.Root());
 
         const std::string expected = GameDataTables::FileOf(c.Broken) + ": cannot read the table file: " +
                                      folder.Broken().string() + " " + c.Kind;

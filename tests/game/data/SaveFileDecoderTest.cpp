@@ -2,9 +2,9 @@
 
 #include "tests/game/data/SaveTestSupport.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Fifo.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>  // Required for: mkfifo()
 
 using namespace Tallowgate;
 
@@ -81,7 +81,7 @@ TEST(SaveFileDecoderNames, FileNamesNameTheirRecord)
 
 TEST_F(SaveFileDecoderTest, WhatIsNoFileIsReportedAtOnce)
 {
-    ASSERT_EQ(::mkfifo((m_Folder / "PlayerSaveData.json").c_str(), 0600), 0);
+    support::MakeFifo(m_Folder / "PlayerSaveData.json");
     std::filesystem::create_directory(m_Folder / "folder");
     const struct {
         std::filesystem::path Path;

@@ -3,13 +3,13 @@
 #include "engine/core/Log.h"
 #include "tests/game/data/SaveTestSupport.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/FileSizeLimit.h"
 
 #include <csignal>
 #include <fcntl.h>     // Required for: fcntl() of the pipe the killed child reports through
 #include <gtest/gtest.h>
 #include <random>
-#include <sys/stat.h>  // Required for: mkfifo()
 #include <sys/wait.h>  // Required for: waitpid() of the child killed while saving
 #include <unistd.h>    // Required for: fork(), usleep(), _exit()
 
@@ -379,7 +379,7 @@ TEST_F(SaveStoreTest, WhatIsNoFileEndsTheLoadAtOnceAndIsMovedAside)
         const char* Reason;
         void (*Place)(const std::filesystem::path& main);
     } cases[] = {
-        {"fifo", "is a FIFO", [](const std::filesystem::path& main) { ASSERT_EQ(::mkfifo(main.c_str(), 0600), 0); }},
+        {"fifo", "is a FIFO", [](const std::filesystem::path& main) { support::MakeFifo(main); }},
         {"device", "is a device",
          [](const std::filesystem::path& main) { std::filesystem::create_symlink("/dev/zero", main); }},
         {"folder", "is a folder", [](const std::filesystem::path& main) { std::filesystem::create_directory(main); }},

@@ -1,6 +1,7 @@
 #include "engine/core/AtomicFile.h"
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Fifo.h"
 #include "tests/support/FileSizeLimit.h"
 
 #include <cstdlib>
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
-#include <sys/stat.h>  // Required for: mkfifo()
 
 namespace {
 
@@ -102,7 +102,7 @@ TEST_F(AtomicFileTest, MoveAsideNeverOverwrites)
 
 TEST_F(AtomicFileTest, ReadsOnlyRegularFilesWithoutEverBlocking)
 {
-    ASSERT_EQ(::mkfifo((m_Folder / "fifo").c_str(), 0600), 0);
+    support::MakeFifo(m_Folder / "fifo");
     std::filesystem::create_directory(m_Folder / "folder");
     std::filesystem::create_symlink("/dev/zero", m_Folder / "zero");
     std::ofstream(m_Folder / "huge").close();
