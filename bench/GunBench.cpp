@@ -20,7 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -124,28 +124,16 @@ void BM_FiveGunsSplitPenetrating(benchmark::State& state)
     for (int i = 0; i < k_WarmFrames; ++i) {
         run.Frame();
     }
-    std::vector<double> frameMs;
-    frameMs.reserve(1 << 20);
+    bench::FrameRecorder recorder;
     const std::uint64_t hitsBefore = HitTarget::s_Hits;
-    std::uint64_t allocs = 0;
-    std::uint64_t frames = 0;
     for (auto _ : state) {
         for (int i = 0; i < k_RunFrames; ++i) {
-            const std::uint64_t allocsBefore = bench::AllocationCount();
-            const auto start = std::chrono::steady_clock::now();
-            run.Frame();
-            const auto end = std::chrono::steady_clock::now();
-            allocs += bench::AllocationCount() - allocsBefore;
-            if (frameMs.size() < frameMs.capacity()) {
-                frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-            }
+            recorder.Record([&run] { run.Frame(); });
         }
-        frames += k_RunFrames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    recorder.Report(state);
     state.counters["hits_per_frame"] =
-        static_cast<double>(HitTarget::s_Hits - hitsBefore) / static_cast<double>(frames);
-    bench::ReportFrameTimes(state, frameMs);
+        static_cast<double>(HitTarget::s_Hits - hitsBefore) / static_cast<double>(std::max<std::uint64_t>(recorder.Frames(), 1));
     state.counters["pooled_bullets"] = run.BulletsInPools();
 }
 BENCHMARK(BM_FiveGunsSplitPenetrating)->Unit(benchmark::kMillisecond);

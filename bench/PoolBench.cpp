@@ -6,7 +6,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"
 #include "game/core/PoolManager.h"
-#include "support/AllocCounter.h"
+#include "support/FrameStats.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,7 +72,7 @@ void BM_SpawnAndReleaseEveryFrame(benchmark::State& state)
             scene.manager->releaseObject(*object);
         }
     };
-    state.counters["allocs_per_frame"] = bench::MeasureAllocationsPerFrame(state, k_WarmFrames, frame);
+    bench::MeasureFrames(state, frame, k_WarmFrames);
     state.SetItemsProcessed(state.iterations() * k_ObjectsPerFrame);
 }
 BENCHMARK(BM_SpawnAndReleaseEveryFrame);
@@ -88,7 +88,7 @@ void BM_SpawnAndReleaseAfterADelay(benchmark::State& state)
         }
         scene.world.Tick(k_Dt);
     };
-    state.counters["allocs_per_frame"] = bench::MeasureAllocationsPerFrame(state, k_WarmFrames, frame);
+    bench::MeasureFrames(state, frame, k_WarmFrames);
     state.counters["pool_size"] = scene.manager->FindPool("RegularBullet")->Count();
 }
 BENCHMARK(BM_SpawnAndReleaseAfterADelay);

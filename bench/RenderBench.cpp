@@ -13,7 +13,6 @@
 #include <glm/gtc/matrix_transform.hpp>  // Required for: glm::translate, glm::scale
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <random>
 #include <span>
@@ -92,14 +91,11 @@ void BM_BuildRenderList(benchmark::State& state)
     engine::RenderQueue queue;
     run.Fill(list);  // warm the list's and the queue's memory
     queue.Build(list, run.Camera());
-    const std::uint64_t before = bench::AllocationCount();
-    for (auto _ : state) {
+    bench::MeasureFrames(state, [&] {
         run.Fill(list);
         queue.Build(list, run.Camera());
         benchmark::DoNotOptimize(queue.BatchCount());
-    }
-    const auto frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) / frames;
+    });
     state.counters["draw_calls"] = static_cast<double>(queue.BatchCount() + 1);  // and the sky
     state.counters["culled"] = static_cast<double>(queue.CulledCount());
 }
@@ -122,23 +118,24 @@ void BM_DrawRenderList(benchmark::State& state)
     const CrowdedRun run;
     const engine::RenderEnvironment environment;
     engine::RenderList list;
-    std::vector<double> frameMs;
+    // The swap paces the frame, as in the game's window loop: it waits for the frame before
+    // it, while the driver may still draw this one when the next frame's work begins.
+    bench::FrameRecorder recorder;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        window->PumpEvents();
-        run.Fill(list, static_cast<std::size_t>(state.range(0)));
-        renderer->Render(list, run.Camera(), environment);
-        window->SwapBuffers();
-        glFinish();
-        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        recorder.Record([&] {
+            window->PumpEvents();
+            run.Fill(list, static_cast<std::size_t>(state.range(0)));
+            renderer->Render(list, run.Camera(), environment);
+            window->SwapBuffers();
+        });
     }
     double total = 0.0;
-    for (const double ms : frameMs) {
+    for (const double ms : recorder.FrameMs()) {
         total += ms;
     }
+    recorder.Report(state);
     state.counters["draw_calls"] = static_cast<double>(renderer->DrawCalls());
-    state.counters["fps"] = frameMs.empty() ? 0.0 : 1000.0 * static_cast<double>(frameMs.size()) / total;
-    bench::ReportFrameTimes(state, frameMs);
+    state.counters["fps"] = total > 0.0 ? 1000.0 * static_cast<double>(recorder.FrameMs().size()) / total : 0.0;
 }
 // The track alone, a busy run and the crowded 2,000 items.
 BENCHMARK(BM_DrawRenderList)->Arg(0)->Arg(500)->Arg(k_Items)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -2,9 +2,9 @@
 // a track of 100 objects (floor, rails, gates, obstacles, posts, bonus blocks), 300 bullets in
 // flight, 40 spinning money pickups, 30 text labels on gates and blocks, six sprite icons and a
 // full UI canvas (a dozen images and texts). Each benchmark iteration is one frame: the world's
-// tick, the render list, the 3-D pass, the UI pass, the swap and glFinish, so that the time
-// Mesa's software renderer spends is counted. Run it under a virtual display limited to two
-// cores: taskset -c 0,1 xvfb-run -a build/release/bench/RunSceneBench
+// tick, the render list, the 3-D pass, the UI pass and the swap, which paces the frames as in
+// the window, so that the time Mesa's software renderer spends is counted. Run it under a
+// virtual display limited to two cores: taskset -c 0,1 xvfb-run -a build/release/bench/RunSceneBench
 // BM_RunSceneLogic does the same frame without GL (tick, render list, batches, UI draw list).
 #include "engine/core/Math.h"
 #include "engine/input/PointerInput.h"
@@ -303,7 +303,6 @@ void Frame(RunScene& run, engine::FrameDrawer& drawer, engine::Window& window)
     run.UpdateProgress();
     drawer.Draw(run.World(), window.DrawableSize());
     window.SwapBuffers();
-    glFinish();
 }
 
 std::size_t TriangleCount(const engine::RenderList& list)

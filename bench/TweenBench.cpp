@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 namespace {
@@ -43,25 +42,7 @@ void BM_Update2000RunningTweens(benchmark::State& state)
     for (int i = 0; i < k_RunningTweens; ++i) {
         StartRunning(tweens, world.CreateObject("tweened").GetTransform(), i);
     }
-    for (int i = 0; i < k_WarmFrames; ++i) {
-        world.Tick(k_Dt);
-    }
-    std::vector<double> frameMs;
-    frameMs.reserve(1 << 20);
-    const std::uint64_t allocsBefore = bench::AllocationCount();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        world.Tick(k_Dt);
-        const auto end = std::chrono::steady_clock::now();
-        if (frameMs.size() < frameMs.capacity()) {
-            frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-        }
-        ++frames;
-    }
-    const std::uint64_t allocs = bench::AllocationCount() - allocsBefore;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(std::max<std::int64_t>(frames, 1));
-    bench::ReportFrameTimes(state, frameMs);
+    bench::MeasureFrames(state, [&world] { world.Tick(k_Dt); }, k_WarmFrames);
     state.counters["playing"] = tweens.PlayingCount();
 }
 BENCHMARK(BM_Update2000RunningTweens);
@@ -92,17 +73,7 @@ void BM_StartAndFinishTweensEachFrame(benchmark::State& state)
         }
         world.Tick(k_Dt);
     };
-    for (int i = 0; i < k_WarmFrames; ++i) {
-        frame();
-    }
-    const std::uint64_t allocsBefore = bench::AllocationCount();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    const std::uint64_t allocs = bench::AllocationCount() - allocsBefore;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(std::max<std::int64_t>(frames, 1));
+    bench::MeasureFrames(state, frame, k_WarmFrames);
     state.counters["finished"] = static_cast<double>(finished);
 }
 BENCHMARK(BM_StartAndFinishTweensEachFrame);

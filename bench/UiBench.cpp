@@ -12,7 +12,7 @@
 #include "game/ui/UIMoneyPanel.h"
 #include "game/ui/UISplashScreen.h"
 #include "game/ui/UiTypes.h"
-#include "support/AllocCounter.h"
+#include "support/FrameStats.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,13 +56,10 @@ void BM_BuildUiDrawList(benchmark::State& state)
     engine::ui::UiDrawListBuilder builder;
     engine::ui::UiDrawList list;
     builder.Build(ui.World(), list);  // warm the list, the layouts and the glyph metrics
-    const std::uint64_t before = bench::AllocationCount();
-    for (auto _ : state) {
+    bench::MeasureFrames(state, [&] {
         builder.Build(ui.World(), list);
         benchmark::DoNotOptimize(list.Quads().data());
-    }
-    const auto frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) / frames;
+    });
     state.counters["quads"] = static_cast<double>(list.Quads().size());
 }
 BENCHMARK(BM_BuildUiDrawList)->Unit(benchmark::kMicrosecond);
@@ -84,16 +81,11 @@ void BM_UiFrameWithRollingMoney(benchmark::State& state)
         ui.World().Tick(k_Dt);
         builder.Build(ui.World(), list);
     };
-    for (int i = 0; i < 48; ++i) {
-        step();  // warm the tween pool and the glyphs of every digit
-    }
-    const std::uint64_t before = bench::AllocationCount();
-    for (auto _ : state) {
+    // The warm frames fill the tween pool and the glyphs of every digit.
+    bench::MeasureFrames(state, [&] {
         step();
         benchmark::DoNotOptimize(list.Quads().data());
-    }
-    const auto frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - before) / frames;
+    }, 48);
 }
 BENCHMARK(BM_UiFrameWithRollingMoney)->Unit(benchmark::kMicrosecond);
 

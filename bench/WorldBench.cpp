@@ -1,9 +1,10 @@
-// The cost of the engine core's frame: updating many components, and building and
-// destroying a template-sized hierarchy.
+// The cost of the engine core's frame: updating many components (only those with something
+// to do each frame should cost anything), and building and destroying a template-sized
+// hierarchy.
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"
-#include "support/AllocCounter.h"
+#include "support/FrameStats.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,23 +24,29 @@ private:
     float m_Angle = 0.0f;
 };
 
-void BM_FrameOf10000UpdatingComponents(benchmark::State& state)
+// A component with nothing to do each frame, as renderers and colliders are.
+class Marker : public engine::Component {
+};
+
+// 10,000 components on as many objects, of which the first `updating` spin and the rest
+// only sit there, interleaved so that the spinners are spread over the whole world.
+void BM_FrameOf10000Components(benchmark::State& state)
 {
+    const auto updating = static_cast<int>(state.range(0));
+    constexpr int k_Components = 10000;
     engine::World world;
-    for (int i = 0; i < 10000; ++i) {
-        world.CreateObject("spinner").AddComponent<Spinner>();
+    for (int i = 0; i < k_Components; ++i) {
+        engine::SceneObject& object = world.CreateObject("part");
+        if (updating > 0 && i % (k_Components / updating) == 0) {
+            object.AddComponent<Spinner>();
+        } else {
+            object.AddComponent<Marker>();
+        }
     }
-    world.Tick(1.0f / 60.0f);  // Start
-    const std::uint64_t before = bench::AllocationCount();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        world.Tick(1.0f / 60.0f);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(std::max<std::int64_t>(frames, 1));
+    bench::MeasureFrames(state, [&world] { world.Tick(1.0f / 60.0f); }, 2);  // Start, then the first walks
+    state.counters["updating"] = updating;
 }
-BENCHMARK(BM_FrameOf10000UpdatingComponents)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOf10000Components)->ArgName("updating")->Arg(10000)->Arg(1000)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // A 20-object hierarchy: a root with four arms of four parts each, and three loose parts.
 engine::Json TwentyObjectNode()
@@ -67,11 +74,14 @@ void BM_InstantiateAndDestroy20ObjectTemplate(benchmark::State& state)
     engine::ComponentRegistry::Instance().Register<Spinner>("BenchSpinner");
     engine::World world;
     const engine::Json node = TwentyObjectNode();
-    for (auto _ : state) {
-        engine::SceneObject& made = engine::InstantiateNode(world, node, nullptr, "bench");
-        world.Destroy(made);
-        world.Tick(1.0f / 60.0f);
-    }
+    bench::MeasureFrames(
+        state,
+        [&] {
+            engine::SceneObject& made = engine::InstantiateNode(world, node, nullptr, "bench");
+            world.Destroy(made);
+            world.Tick(1.0f / 60.0f);
+        },
+        2);
 }
 BENCHMARK(BM_InstantiateAndDestroy20ObjectTemplate)->Unit(benchmark::kMicrosecond);
 

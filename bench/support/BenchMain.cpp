@@ -1,11 +1,15 @@
-// The benchmarks' entry point: worlds get the engine's systems, as in the game, then Google
-// Benchmark runs the suite (its JSON record stays alone on standard output).
+// The main of every benchmark binary. Worlds get the engine's systems, as in the game; standard
+// output carries the benchmark record alone, so that `--benchmark_format=json` on it parses as
+// JSON: the engine's log lines (a window opening, a warning) go to standard error.
 #include "engine/EngineSystems.h"
 
 #include <benchmark/benchmark.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
 
 int main(int argc, char** argv)
 {
+    spdlog::set_default_logger(spdlog::stderr_color_mt("bench"));
     engine::UseEngineSystems();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -2,6 +2,9 @@
 // its narrowphase decides which of them touch, and the touching set is diffed each Step.
 // Every collider keeps its Bullet object in the world for good (a released one is only
 // switched off), because taking a proxy out of Bullet's tree and putting it back allocates.
+// A collider's bounds are refreshed once, when its pose or shape changes, never for all
+// colliders at each Step: colliders that stay where they are cost nothing in the tree, and
+// Bullet moves them into its tree of still proxies, out of the way of the moving ones.
 #include "engine/physics/PhysicsWorld.h"
 
 #include <btBulletCollisionCommon.h>  // Required for: the collision world, shapes and dispatcher
@@ -10,6 +13,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 namespace engine {
@@ -25,6 +29,8 @@ namespace {
 constexpr btScalar k_TouchTolerance = 1e-4f;
 // Bullet's default margin for convex shapes; a small box gets less (see ResizeBox).
 constexpr btScalar k_DefaultMargin = CONVEX_DISTANCE_MARGIN;
+// A tree is rebuilt only after more leaves than this came or went (see RebalanceTrees).
+constexpr int k_RebuildMinChange = 16;
 // No box edge or sphere radius is flatter than this, so Bullet never sees a degenerate shape.
 constexpr float k_MinExtent = 1e-4f;
 
@@ -37,6 +43,11 @@ bool IsFinite(const ColliderPose& pose)
     return finite(pose.Position) && finite(pose.Scale) && finite(glm::vec4(pose.Rotation.x, pose.Rotation.y,
                                                                            pose.Rotation.z, pose.Rotation.w)) &&
            glm::length(pose.Rotation) > 0.0f;
+}
+
+bool SamePose(const ColliderPose& a, const ColliderPose& b)
+{
+    return a.Position == b.Position && a.Rotation == b.Rotation && a.Scale == b.Scale;
 }
 
 float LargestComponent(const glm::vec3& v)
@@ -81,14 +92,26 @@ PhysicsSlot* SlotOf(const btBroadphaseProxy* proxy)
 
 // Only enabled colliders pair up, and only where a trigger is involved: two solid colliders
 // never report anything, so Bullet need not look at them.
+bool CanPair(const PhysicsSlot& a, const PhysicsSlot& b)
+{
+    return a.Enabled && b.Enabled && (a.Desc.IsTrigger || b.Desc.IsTrigger);
+}
+
 struct TriggerPairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override
     {
-        const PhysicsSlot* a = SlotOf(proxy0);
-        const PhysicsSlot* b = SlotOf(proxy1);
-        return a->Enabled && b->Enabled && (a->Desc.IsTrigger || b->Desc.IsTrigger);
+        return CanPair(*SlotOf(proxy0), *SlotOf(proxy1));
     }
 };
+
+// A pair found earlier stays in Bullet's cache when one side is switched off or released
+// (taking it out would scan every pair); it is passed over until both sides may pair again.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
+{
+    if (CanPair(*SlotOf(pair.m_pProxy0), *SlotOf(pair.m_pProxy1))) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    }
+}
 
 // The nearest hit among enabled colliders on the mask's layers.
 struct LayerRayCallback final : btCollisionWorld::ClosestRayResultCallback {
@@ -114,6 +137,8 @@ struct PhysicsWorld::Bullet {
     btDbvtBroadphase Broadphase;
     btCollisionWorld World{&Dispatcher, &Broadphase, &Configuration};
     TriggerPairFilter Filter;
+    // Leaves of the moving and of the still proxies' tree when each was last built.
+    int LeavesWhenBuilt[2] = {0, 0};
     // Bullet leaves its closed-form sphere-box test unregistered (its contact normal is
     // rough for a sphere deep inside a box) and falls back to GJK with EPA. Triggers only
     // ask whether the two touch, which the closed form answers exactly and far cheaper.
@@ -123,10 +148,12 @@ struct PhysicsWorld::Bullet {
     Bullet()
     {
         World.getPairCache()->setOverlapFilterCallback(&Filter);
-        // Bullets move out of their tree leaves nearly every frame; one pass over the whole
-        // tree per Step finds their pairs faster than a query per moved leaf. The pass also
-        // offers every overlapping pair again, so a collider enabled where it stood (whose
-        // pairs the filter refused while it was off) is found without moving it.
+        Dispatcher.setNearCallback(&NearCallback);
+        // Bullets move out of their tree leaves nearly every frame; one pass over the moving
+        // proxies' tree per Step finds their pairs faster than a query per moved leaf. The
+        // pass also offers the moving proxies' overlapping pairs again, which is how a
+        // collider enabled where it stood (see SetEnabled) finds the pairs the filter
+        // refused while it was off.
         Broadphase.m_deferedcollide = true;
         BoxSphere.m_swapped = true;
         Dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &SphereBox);
@@ -173,7 +200,6 @@ void PhysicsWorld::Remove(ColliderId id)
     if (slot == nullptr) {
         return;
     }
-    DropPairs(*slot);
     slot->Live = false;
     slot->Enabled = false;
     // A stale handle must never match the slot again; 0 stays the null generation.
@@ -189,8 +215,11 @@ void PhysicsWorld::SetEnabled(ColliderId id, bool enabled)
         return;
     }
     slot->Enabled = enabled;
-    if (!enabled) {
-        DropPairs(*slot);
+    if (enabled) {
+        // Back among the moving proxies, whose pairs Bullet looks for at each Step: a collider
+        // enabled where it stood must find the pairs the filter refused while it was off,
+        // even against another collider that has not moved for a while.
+        m_Bullet->World.updateSingleAabb(&slot->Object);
     }
 }
 
@@ -206,6 +235,9 @@ void PhysicsWorld::SetPose(ColliderId id, const ColliderPose& pose)
                      slot->Desc.UserId);
         return;
     }
+    if (SamePose(slot->Pose, pose)) {
+        return;  // most colliders are synced every frame, and most of them did not move
+    }
     slot->Pose = pose;
     ApplyPose(*slot);
 }
@@ -216,14 +248,17 @@ void PhysicsWorld::SetDesc(ColliderId id, const ColliderDesc& desc)
     if (slot == nullptr) {
         return;
     }
+    const bool shapeChanged = slot->Desc.Shape != desc.Shape;
     slot->Desc = desc;
     if (!LayerMask::IsValidLayer(desc.Layer)) {
         spdlog::warn("PhysicsWorld::SetDesc: layer {} of collider {} is not 0 to 31; using layer 0", desc.Layer,
                      desc.UserId);
         slot->Desc.Layer = 0;
     }
-    // Bullet keeps a narrowphase algorithm per pair that was chosen for the old shapes.
-    DropPairs(*slot);
+    // Bullet keeps a narrowphase algorithm per pair that was chosen for the old kind of shape.
+    if (shapeChanged) {
+        DropPairs(*slot);
+    }
     ApplyShape(*slot);
     ApplyPose(*slot);
 }
@@ -337,9 +372,32 @@ void PhysicsWorld::Step()
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         dispatcher.getManifoldByIndexInternal(i)->clearManifold();
     }
-    m_Bullet->World.performDiscreteCollisionDetection();
+    // Not performDiscreteCollisionDetection: it would refresh every collider's bounds again,
+    // which also keeps the still ones among the moving ones in Bullet's tree. The bounds are
+    // current already (ApplyPose), so only the pairs are found and tested.
+    m_Bullet->World.computeOverlappingPairs();
+    m_Bullet->Dispatcher.dispatchAllCollisionPairs(m_Bullet->Broadphase.getOverlappingPairCache(),
+                                                   m_Bullet->World.getDispatchInfo(), &m_Bullet->Dispatcher);
     GatherTouching();
     DiffWithPrevious();
+    RebalanceTrees();
+}
+
+void PhysicsWorld::RebalanceTrees()
+{
+    // Bullet inserts each proxy into its tree greedily and never rebalances beyond a pass or
+    // two per Step. Colliders added in order along the track (gates, obstacles) make a chain
+    // of it, down which every pair search then walks; when a tree has grown or shrunk by a
+    // quarter since it was last built, it is built again, top down.
+    for (int set = 0; set < 2; ++set) {
+        btDbvt& tree = m_Bullet->Broadphase.m_sets[set];
+        int& leavesWhenBuilt = m_Bullet->LeavesWhenBuilt[set];
+        const int change = std::abs(tree.m_leaves - leavesWhenBuilt);
+        if (change > k_RebuildMinChange && change * 4 > leavesWhenBuilt) {
+            tree.optimizeTopDown();
+            leavesWhenBuilt = tree.m_leaves;
+        }
+    }
 }
 
 namespace {
@@ -365,7 +423,7 @@ void PhysicsWorld::GatherTouching()
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
         const Slot* a = SlotOf(manifold.getBody0());
         const Slot* b = SlotOf(manifold.getBody1());
-        if (!a->Enabled || !b->Enabled || !HasTouchingPoint(manifold)) {
+        if (!CanPair(*a, *b) || !HasTouchingPoint(manifold)) {
             continue;
         }
         if (b->Index < a->Index) {

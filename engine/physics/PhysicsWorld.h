@@ -125,6 +125,7 @@ private:
     void ApplyPose(Slot& slot);
     void DropPairs(Slot& slot);
     void GatherTouching();
+    void RebalanceTrees();
     void DiffWithPrevious();
 
     std::unique_ptr<Bullet> m_Bullet;

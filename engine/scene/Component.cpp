@@ -14,6 +14,16 @@ World& Component::GetWorld() const
     return m_Owner->GetWorld();
 }
 
+void Component::Update()
+{
+    GetWorld().StopWalking(*this, World::Walk::Update);
+}
+
+void Component::LateUpdate()
+{
+    GetWorld().StopWalking(*this, World::Walk::LateUpdate);
+}
+
 void Component::SetEnabled(bool enabled)
 {
     if (m_Enabled == enabled) {

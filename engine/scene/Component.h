@@ -4,7 +4,7 @@
 
 #include "engine/core/Object.h"
 
-#include <cstddef>
+#include <cstdint>
 
 namespace engine {
 
@@ -39,9 +39,6 @@ public:
     virtual void OnEnable() {}
     // Once, before the first Update after the component was first enabled.
     virtual void Start() {}
-    virtual void Update() {}
-    // After tweens, timers and tasks: the place for camera rigs.
-    virtual void LateUpdate() {}
     virtual void OnDisable() {}
     // At the end of the frame in which its object (or the component) was destroyed.
     virtual void OnDestroy() {}
@@ -55,13 +52,26 @@ private:
     friend class SceneObject;
     friend class World;
 
+    // --- the hooks walked every frame, called by the world ---
+    // Every frame. The empty defaults tell the world that the hook was not overridden, and
+    // the world stops walking it for this component, so only components that do something
+    // each frame cost anything each frame. They are private so that no override can call
+    // them: an override calling the default would switch its own hook off.
+    virtual void Update();
+    // After tweens, timers and tasks: the place for camera rigs.
+    virtual void LateUpdate();
+
+    // Where a component stands in one of the world's per-frame walks.
+    static constexpr std::uint32_t k_NotWalked = UINT32_MAX;
+
     SceneObject* m_Owner = nullptr;
     bool m_Enabled = true;
     bool m_Awoken = false;
     bool m_Started = false;
     bool m_EnableNotified = false;  // OnEnable ran and OnDisable has not since
     bool m_Destroyed = false;       // OnDestroy ran
-    std::size_t m_BehaviourIndex = 0;  // place in the world's update list
+    std::uint32_t m_UpdateIndex = k_NotWalked;      // place in the world's Update walk
+    std::uint32_t m_LateUpdateIndex = k_NotWalked;  // place in the world's LateUpdate walk
 };
 
 }  // namespace engine

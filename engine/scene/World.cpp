@@ -106,9 +106,11 @@ void World::RunStarts()
 
 void World::RunUpdates()
 {
-    const std::size_t count = m_Behaviours.size();  // components added now wait for Start
+    // Components added during the walk wait for their Start, so the walk ends where the list
+    // ended when it began. By index: a hook may add components, which grows the list.
+    const std::size_t count = m_UpdateWalk.Components.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = m_Behaviours[i];
+        Component* c = m_UpdateWalk.Components[i];
         if (c && c->m_Started && c->m_EnableNotified && !c->IsDestroyRequested()) {
             c->Update();
         }
@@ -117,9 +119,9 @@ void World::RunUpdates()
 
 void World::RunLateUpdates()
 {
-    const std::size_t count = m_Behaviours.size();
+    const std::size_t count = m_LateUpdateWalk.Components.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = m_Behaviours[i];
+        Component* c = m_LateUpdateWalk.Components[i];
         if (c && c->m_Started && c->m_EnableNotified && !c->IsDestroyRequested()) {
             c->LateUpdate();
         }
@@ -128,8 +130,53 @@ void World::RunLateUpdates()
 
 void World::RegisterBehaviour(Component& component)
 {
-    component.m_BehaviourIndex = m_Behaviours.size();
-    m_Behaviours.push_back(&component);
+    // Every component starts in both walks; the first call of an empty default takes it out.
+    for (const Walk walk : {Walk::Update, Walk::LateUpdate}) {
+        std::vector<Component*>& list = ListOf(walk).Components;
+        IndexIn(component, walk) = static_cast<std::uint32_t>(list.size());
+        list.push_back(&component);
+    }
+}
+
+void World::StopWalking(Component& component, Walk walk)
+{
+    std::uint32_t& index = IndexIn(component, walk);
+    if (index == Component::k_NotWalked) {
+        return;
+    }
+    WalkList& list = ListOf(walk);
+    list.Components[index] = nullptr;
+    list.HasHoles = true;
+    index = Component::k_NotWalked;
+}
+
+void World::LeaveWalks(Component& component)
+{
+    StopWalking(component, Walk::Update);
+    StopWalking(component, Walk::LateUpdate);
+}
+
+World::WalkList& World::ListOf(Walk walk)
+{
+    return walk == Walk::Update ? m_UpdateWalk : m_LateUpdateWalk;
+}
+
+std::uint32_t& World::IndexIn(Component& component, Walk walk)
+{
+    return walk == Walk::Update ? component.m_UpdateIndex : component.m_LateUpdateIndex;
+}
+
+void World::CompactWalk(Walk walk)
+{
+    WalkList& list = ListOf(walk);
+    if (!list.HasHoles) {
+        return;
+    }
+    std::erase(list.Components, nullptr);
+    for (std::size_t i = 0; i < list.Components.size(); ++i) {
+        IndexIn(*list.Components[i], walk) = static_cast<std::uint32_t>(i);
+    }
+    list.HasHoles = false;
 }
 
 void World::NotifyEnabled(Component& component)
@@ -207,9 +254,8 @@ void World::FlushDestroyed()
     std::erase_if(m_Scenes, [this](const std::unique_ptr<Scene>& s) {
         return !s->IsLoaded() && s->Roots().empty() && s.get() != m_ActiveScene;
     });
-    if (m_BehavioursHaveHoles) {
-        CompactBehaviours();
-    }
+    CompactWalk(Walk::Update);
+    CompactWalk(Walk::LateUpdate);
 }
 
 void World::TearDown(SceneObject& object)
@@ -236,10 +282,9 @@ void World::TearDown(SceneObject& object)
     object.ForEachInTree([this](SceneObject& o) {
         o.MarkDestroyRequested();
         for (const auto& c : o.Components()) {
-            m_Behaviours[c->m_BehaviourIndex] = nullptr;
+            LeaveWalks(*c);
         }
     });
-    m_BehavioursHaveHoles = true;
     std::unique_ptr<SceneObject> owned = object.DetachFromParent();
     owned.reset();
 }
@@ -256,18 +301,8 @@ void World::TearDown(Component& component)
             component.OnDestroy();
         }
     }
-    m_Behaviours[component.m_BehaviourIndex] = nullptr;
-    m_BehavioursHaveHoles = true;
+    LeaveWalks(component);
     component.GetObject().RemoveComponent(component);
-}
-
-void World::CompactBehaviours()
-{
-    std::erase(m_Behaviours, nullptr);
-    for (std::size_t i = 0; i < m_Behaviours.size(); ++i) {
-        m_Behaviours[i]->m_BehaviourIndex = i;
-    }
-    m_BehavioursHaveHoles = false;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -11,6 +11,12 @@
 //   8. LateUpdate of every active and enabled component (camera rigs), in creation order
 //   9. end-of-frame destruction: OnDisable, OnDestroy, then the objects are freed
 //
+// Only components that override Update (or LateUpdate) are walked for it each frame: the
+// world keeps one dense list per walk, and a component whose hook turns out to be the empty
+// default leaves that list, so renderers, colliders and other passive parts cost nothing per
+// frame. Components that leave a walk (destroyed, or found passive) leave a hole that is
+// closed once, at the end of the frame, so the order of the others never changes.
+//
 // Rendering happens outside Tick, only when a window exists.
 #pragma once
 
@@ -111,9 +117,21 @@ private:
         std::unique_ptr<FrameSystem> system;
     };
 
+    // The per-frame walks over components, each in creation order.
+    enum class Walk : std::uint8_t { Update, LateUpdate };
+    struct WalkList {
+        std::vector<Component*> Components;  // null where one left during this frame
+        bool HasHoles = false;
+    };
+
     // Called by scene objects as components come and go.
     void RegisterBehaviour(Component& component);
     void NotifyEnabled(Component& component);
+    // Called by the empty default of a walked hook: the component leaves that walk for good.
+    void StopWalking(Component& component, Walk walk);
+    void LeaveWalks(Component& component);
+    [[nodiscard]] WalkList& ListOf(Walk walk);
+    [[nodiscard]] static std::uint32_t& IndexIn(Component& component, Walk walk);
 
     void RunSystems(FramePhase phase);
     void RunStarts();
@@ -122,7 +140,7 @@ private:
     void FlushDestroyed();
     void TearDown(SceneObject& object);
     void TearDown(Component& component);
-    void CompactBehaviours();
+    void CompactWalk(Walk walk);
     template <typename T>
     static void Collect(const SceneObject& object, bool includeInactive, std::vector<T*>& out);
 
@@ -135,12 +153,12 @@ private:
     Scene* m_ActiveScene = nullptr;
     Scene* m_PersistentScene = nullptr;
 
-    std::vector<Component*> m_Behaviours;  // creation order; null where one was freed
+    WalkList m_UpdateWalk;
+    WalkList m_LateUpdateWalk;
     std::vector<ObjectId> m_PendingStart;
     std::vector<ObjectId> m_PendingStartSwap;
     std::vector<ObjectId> m_DestroyQueue;
     std::vector<ObjectId> m_DestroyWork;
-    bool m_BehavioursHaveHoles = false;
 
     Random m_Random;
     Timers m_Timers;

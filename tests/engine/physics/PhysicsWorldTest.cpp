@@ -186,6 +186,42 @@ TEST(PhysicsWorld, ManyBulletsThroughOneGateEachEnterOnce)
 // Bullet's answer against an exact overlap test, over a random flight of spheres among
 // turned boxes. Pairs within a hair of touching are left out: box edges are rounded by
 // Bullet's margin.
+// Gates laid out in order along the track, as a level builds them, with a second stretch
+// added while bullets fly: every gate is met exactly once by each bullet passing it.
+TEST(PhysicsWorld, BulletsAlongALongRowOfGatesMeetEachGateOnce)
+{
+    constexpr int k_Gates = 300;
+    constexpr float k_Spacing = 2.0f;
+    PhysicsWorld world;
+    const auto addGates = [&world](int first, int count) {
+        for (int i = first; i < first + count; ++i) {
+            world.Add(Box({1, 1, 0.5f}, true), At({0, 0, k_Spacing * static_cast<float>(i)}));
+        }
+    };
+    addGates(0, k_Gates / 2);
+    std::vector<ColliderId> bullets;
+    for (int lane = 0; lane < 3; ++lane) {
+        bullets.push_back(world.Add(Sphere(0.15f, true), At({-0.4f + 0.4f * static_cast<float>(lane), 0, -2.0f})));
+    }
+    ContactLog log;
+    const float end = k_Spacing * static_cast<float>(k_Gates) + 1.0f;
+    int step = 0;
+    for (float z = -2.0f; z < end; z += 0.25f, ++step) {
+        if (step == 40) {
+            addGates(k_Gates / 2, k_Gates / 2);  // ahead of the bullets
+        }
+        for (std::size_t b = 0; b < bullets.size(); ++b) {
+            world.SetPose(bullets[b], At({-0.4f + 0.4f * static_cast<float>(b), 0, z}));
+        }
+        world.Step();
+        log.Record(world);
+        // Bullets never touch each other, and a bullet touches at most one gate at a time.
+        ASSERT_LE(world.Touching().size(), bullets.size()) << "at z " << z;
+    }
+    EXPECT_EQ(log.Enters, 3 * k_Gates);
+    EXPECT_EQ(log.Exits, 3 * k_Gates);
+}
+
 TEST(PhysicsWorld, TouchingPairsMatchAnExactOverlapTest)
 {
     constexpr float k_Band = 0.05f;
@@ -301,6 +337,24 @@ TEST_F(PhysicsWorldContact, DisablingExitsAndEnablingInPlaceEntersAgain)
     m_World.Step();
     EXPECT_EQ(m_World.Entered().size(), 1u);
     EXPECT_TRUE(m_World.Exited().empty());
+}
+
+// The bullet arrives while the gate is off, and both then stand still for many steps: when the
+// gate comes back on, the pair the filter refused meanwhile must be found.
+TEST_F(PhysicsWorldContact, EnablingFindsANeighbourThatArrivedWhileItWasOff)
+{
+    const ColliderId late = m_World.Add(Sphere(0.5f, true, 3), At({5, 0, 0}));
+    m_World.SetEnabled(m_Gate, false);
+    m_World.SetPose(late, At({0, 0, 1.2f}));  // in the gate, clear of the other bullet
+    for (int i = 0; i < 10; ++i) {
+        m_World.Step();
+    }
+    ASSERT_TRUE(m_World.Touching().empty());
+
+    m_World.SetEnabled(m_Gate, true);
+    m_World.Step();
+    ASSERT_EQ(m_World.Entered().size(), 2u) << "both the old and the late bullet touch the gate again";
+    EXPECT_EQ(m_World.Entered()[1].B, late);
 }
 
 TEST_F(PhysicsWorldContact, DisableAndEnableWithinOneFrameReportsNothing)

@@ -105,6 +105,82 @@ TEST_F(WorldTest, DisabledComponentDoesNotUpdateAndStartsWhenEnabled)
                                   "c.LateUpdate"}));
 }
 
+// --- which components the frame walks ---------------------------------------------------
+
+// Components that override only one of the per-frame hooks, and one that overrides neither.
+class UpdateOnly : public engine::Component {
+public:
+    void Update() override { HookRecorder::Journal().push_back(GetObject().Name() + ".Update"); }
+};
+
+class LateOnly : public engine::Component {
+public:
+    void LateUpdate() override { HookRecorder::Journal().push_back(GetObject().Name() + ".LateUpdate"); }
+};
+
+class Passive : public engine::Component {
+};
+
+// Overrides Update through its base class only.
+class InheritsUpdate : public UpdateOnly {
+};
+
+// Passive components fall out of the walks after their first frame, and the components
+// after them keep their order and their hooks through every later change to the lists.
+TEST_F(WorldTest, OnlyOverriddenHooksRunAndKeepTheirOrderAsOthersComeAndGo)
+{
+    engine::SceneObject& passive = world.CreateObject("passive");
+    auto& idle = passive.AddComponent<Passive>();
+    world.CreateObject("u").AddComponent<UpdateOnly>();
+    world.CreateObject("l").AddComponent<LateOnly>();
+    engine::SceneObject& both = world.CreateObject("both");
+    both.AddComponent<HookRecorder>();
+    world.CreateObject("heir").AddComponent<InheritsUpdate>();
+    world.CreateObject("idle2").AddComponent<Passive>();
+    world.Tick(0.1f);
+    journal().clear();
+
+    // Frees the passive component, whose old places in the walks now belong to others.
+    world.Destroy(idle);
+    world.Tick(0.1f);
+    EXPECT_EQ(journal(), (Journal{"u.Update", "both.Update", "heir.Update", "l.LateUpdate", "both.LateUpdate"}));
+    journal().clear();
+
+    world.Destroy(both);
+    world.CreateObject("late").AddComponent<UpdateOnly>();
+    world.Tick(0.1f);
+    world.Tick(0.1f);
+    EXPECT_EQ(journal(), (Journal{"u.Update", "heir.Update", "late.Update", "l.LateUpdate",  // both was asked to go
+                                  "both.OnDisable", "both.OnDestroy",
+                                  "u.Update", "heir.Update", "late.Update", "l.LateUpdate"}));
+}
+
+// A component switched off and on again, by itself or with its object, while the walk is
+// under way: the walk sees it as it is when its turn comes.
+TEST_F(WorldTest, SwitchingComponentsDuringTheWalkTakesEffectAtTheirTurn)
+{
+    auto& first = world.CreateObject("first").AddComponent<HookRecorder>();
+    auto& second = world.CreateObject("second").AddComponent<HookRecorder>();
+    engine::SceneObject& third = world.CreateObject("third");
+    third.AddComponent<UpdateOnly>();
+    world.Tick(0.1f);
+    journal().clear();
+
+    first.onUpdate = [&] {
+        second.SetEnabled(false);
+        third.SetActive(false);
+    };
+    world.Tick(0.1f);
+    first.onUpdate = [&] {
+        second.SetEnabled(true);
+        third.SetActive(true);
+    };
+    world.Tick(0.1f);
+    EXPECT_EQ(journal(), (Journal{"first.Update", "second.OnDisable", "first.LateUpdate",
+                                  "first.Update", "second.OnEnable", "second.Update", "third.Update",
+                                  "first.LateUpdate", "second.LateUpdate"}));
+}
+
 TEST_F(WorldTest, DestroyingAComponentLeavesItsObject)
 {
     engine::SceneObject& o = world.CreateObject("o");
