@@ -55,6 +55,10 @@ SaveSettings SaveSettings::Parse(std::string_view text, const std::string& file)
         settings = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         throw SaveFormatError(file + " is not valid JSON (at byte " + std::to_string(e.byte) + ")");
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double ("1e400") is refused as out of range, not as a
+        // parse error; it must not end the game either.
+        throw SaveFormatError(file + " is not valid JSON (" + e.what() + ")");
     }
     if (!settings.is_object()) {
         throw SaveFormatError(file + " is not a JSON object");

@@ -117,6 +117,7 @@ TEST(SimpleAESEncryptionSettings, NamesTheFileAndMemberThatIsWrong)
         const char* Expected;
     } cases[] = {
         {"[1, 2]", "not a JSON object"},
+        {"{\"SaveKey\": 1e400}", "not valid JSON"},  // out of a double's range: must not end the game
         {"{\"SaveIV\": \"test iv 16 char.\"}", "\"SaveKey\""},
         {"{\"SaveKey\": \"TallowgateTestKey-0123456789abcd\", \"SaveIV\": 16}", "\"SaveIV\""},
         {"{\"SaveKey\": \"TallowgateTestKey-0123456789abc\", \"SaveIV\": \"test iv 16 char.\"}", "31 characters"},
