@@ -65,6 +65,9 @@ public:
     [[nodiscard]] bool LevelEditMode() const { return m_LevelEditMode; }
     [[nodiscard]] const std::vector<LevelRef>& AllLevels() const { return m_AllLevels; }
     [[nodiscard]] const std::vector<LevelRef>& SpecialLevels() const { return m_SpecialLevels; }
+    // The lists come with the loader's template; authoring tools and tests set their own.
+    void SetAllLevels(std::vector<LevelRef> levels) { m_AllLevels = std::move(levels); }
+    void SetSpecialLevels(std::vector<LevelRef> levels) { m_SpecialLevels = std::move(levels); }
     // The level being played, or null after unloading.
     [[nodiscard]] const std::shared_ptr<const LevelDefinition>& CurrentLevel() const { return m_CurrentLevel; }
     // The name log lines give the current level ("Level03"), or empty.

@@ -65,6 +65,12 @@ LevelRun* LevelRun::Attach(engine::World& world, int level, std::vector<SteerPoi
     return &run;
 }
 
+LevelRun* LevelRun::Find(engine::World& world)
+{
+    const std::vector<LevelRun*> runs = world.FindObjectsOfType<LevelRun>();
+    return runs.empty() ? nullptr : runs.front();
+}
+
 std::string LevelRun::Describe(const Lap& lap, std::size_t number)
 {
     return fmt::format("lap {}: {}, farthest z {:.1f}, passed {}, hit {}{}{}, collected {}", number,

@@ -47,6 +47,9 @@ public:
     // `script` (WeaveScript when empty). Null (logged) when the world has no runner or loader.
     static LevelRun* Attach(engine::World& world, int level, std::vector<SteerPoint> script);
 
+    // The run on the runner of `world`, or null.
+    [[nodiscard]] static LevelRun* Find(engine::World& world);
+
     // Every run so far, the one under way last.
     [[nodiscard]] const std::vector<Lap>& Laps() const { return m_Laps; }
     // One line on a run ("lap 1: reached the end, passed 4, hit 0, collected 0").
