@@ -65,6 +65,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options)
     cli.add_option("--decode-save", options.decodeSave, "Print a save file as JSON")->check(CLI::ExistingFile);
     cli.add_option("--render-icons", options.renderIcons, "Draw every gun's icon into this folder (needs a display)")
         ->check(NonEmpty("needs the folder to draw the icons into"));
+    cli.add_option("--level-test", options.levelTest,
+                   "Play regular level N again and again with the current gun, steered by a simple bot")
+        ->check(WholeNumber::UpTo<int>(1));
     try {
         cli.parse(argc, argv);
         CheckCombinations(options);

@@ -25,6 +25,7 @@ struct Options {
     bool checkContent = false;
     std::string decodeSave;
     std::string renderIcons;
+    int levelTest = 0;  // 0: the game; N: regular level N again and again
 };
 
 // Reads the arguments into `options`. Returns the exit code when the app should stop at

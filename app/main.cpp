@@ -13,6 +13,7 @@
 #include "game/data/SaveFormatError.h"
 #include "game/data/SaveManager.h"
 #include "game/data/SaveSettings.h"
+#include "game/level/LevelRun.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -101,6 +102,11 @@ int RunHeadless(Tallowgate::GameSession& session, const app::Options& options)
         }
     }
     spdlog::info("Ran {} frames headless", frames);
+    if (const Tallowgate::LevelRun* run = Tallowgate::LevelRun::Find(session.World())) {
+        for (std::size_t i = 0; i < run->Laps().size(); ++i) {
+            std::printf("%s\n", Tallowgate::LevelRun::Describe(run->Laps()[i], i + 1).c_str());
+        }
+    }
     return app::k_ExitOk;
 }
 
@@ -124,8 +130,16 @@ int main(int argc, char** argv)
     if (!options.decodeSave.empty()) {
         return RunDecodeSave(options.decodeSave, options.assets);
     }
-    Tallowgate::GameSession session({options.assets, options.dataDir, options.seed});
+    Tallowgate::SessionOptions sessionOptions{options.assets, options.dataDir, options.seed};
+    if (options.levelTest > 0) {
+        sessionOptions.firstScene = "LevelTest";
+        sessionOptions.needsGameMain = false;
+    }
+    Tallowgate::GameSession session(sessionOptions);
     if (!session.Boot()) {
+        return app::k_ExitFailed;
+    }
+    if (options.levelTest > 0 && !Tallowgate::LevelRun::Attach(session.World(), options.levelTest, {})) {
         return app::k_ExitFailed;
     }
     if (options.headless) {

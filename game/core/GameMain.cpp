@@ -5,8 +5,10 @@
 #include "engine/scene/Instantiate.h"
 #include "game/data/DataManager.h"
 #include "game/data/SaveManager.h"
+#include "game/level/LevelLoader.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMoneyPanel.h"
+#include "game/core/PoolManager.h"
 #include "game/runner/CameraManager.h"
 #include "game/runner/Inventory.h"
 #include "game/runner/PlayerController.h"
@@ -228,6 +230,7 @@ void GameMain::LoadRunnerLevel()
         camera->FollowPlayer(true);
     }
     UnloadGunBuild();
+    LevelLoader::Instance().LoadLevel();
     if (UIMoneyPanel* panel = MoneyPanel()) {
         panel->Hide();
     }
@@ -256,7 +259,11 @@ int GameMain::CurrentGameLevel() const
 
 void GameMain::UnloadRunnerLevel()
 {
+    LevelLoader::Instance().UnloadCurrentLevel();
     DestroySet(m_RunnerManagers);
+    if (PoolManager* pools = PoolManager::Instance()) {
+        pools->releaseAll("Money");
+    }
 }
 
 void GameMain::UnlockWeapon(int gunId)
@@ -285,6 +292,7 @@ void GameMain::GameOver()
     if (PlayerController* runner = Required(PlayerController::Instance(), "PlayerController")) {
         runner->StopAll();
     }
+    LevelLoader::Instance().LevelComplete();
 }
 
 // ---------------------------------------------------------------------------------------

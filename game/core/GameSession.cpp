@@ -74,7 +74,7 @@ bool GameSession::Boot()
         m_World.SetContent(content);
         LoadSprites(*content, m_World.Services().Get<engine::SpriteLibrary>());
         engine::LoadSceneFile(m_World, *content, m_Options.firstScene, m_World.ActiveScene());
-        if (GameMain::Existing() == nullptr) {
+        if (m_Options.needsGameMain && GameMain::Existing() == nullptr) {
             throw engine::ContentError("scenes/" + m_Options.firstScene +
                                        ".json: no GameMain in the scene; nothing would start the game");
         }

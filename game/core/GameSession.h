@@ -26,6 +26,9 @@ struct SessionOptions {
     std::filesystem::path dataDir;   // the save folder; empty: the platform's data folder
     std::uint32_t seed = 1;
     std::string firstScene{k_FirstScene};
+    // The game's own scene starts from its GameMain; a harness scene (the level test) runs
+    // its own managers.
+    bool needsGameMain = true;
 };
 
 class GameSession {
@@ -37,7 +40,8 @@ public:
 
     // Sets everything up and loads the first scene; false (with the reason logged) when the
     // content or the data folder cannot be used: the settings file does not hold a usable
-    // save key and IV, the first scene does not load or has no GameMain to start the game.
+    // save key and IV, the first scene does not load or has no GameMain to start the game (when
+    // it needs one).
     [[nodiscard]] bool Boot();
     // One frame of the game. Once the game has reported that it cannot start, this logs the
     // reason once and the app stops (see Failed).

@@ -8,7 +8,8 @@ class ComponentRegistry;
 
 namespace Tallowgate {
 
-// Registers "Spawnable", "Conveyor", "LevelConveyor" and "LevelHost"; safe to call again.
+// Registers "Spawnable", "Conveyor", "LevelConveyor", "LevelManager", "LevelLoader",
+// "RunnerLevelManager" and "LevelRun"; safe to call again.
 void RegisterLevelComponents(engine::ComponentRegistry& registry);
 
 }  // namespace Tallowgate

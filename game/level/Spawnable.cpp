@@ -1,7 +1,7 @@
 // Placed objects: stored data, the run's movement and authoring on the grid.
 #include "game/level/Spawnable.h"
 
-#include "game/level/LevelHost.h"
+#include "game/level/LevelManager.h"
 #include "game/level/StoredDataError.h"
 #include "game/level/StoredValue.h"
 
@@ -127,7 +127,7 @@ void Spawnable::StopMove()
 
 bool Spawnable::IsAuthoring() const
 {
-    const LevelHost* host = LevelHost::Registered(GetWorld());
+    const LevelManager* host = LevelManager::Of(GetWorld());
     return host != nullptr && host->IsAuthoring();
 }
 
@@ -135,7 +135,7 @@ bool Spawnable::IsAuthoring() const
 
 void Spawnable::Awake()
 {
-    LevelHost* host = LevelHost::Registered(GetWorld());
+    LevelManager* host = LevelManager::Of(GetWorld());
     if (host != nullptr && GetObject().Parent() == nullptr && &host->GetObject() != &GetObject()) {
         GetObject().SetParent(&host->GetObject(), true);
     }
@@ -148,12 +148,12 @@ void Spawnable::OnEnable()
     m_TransformWatch.Clear(transform);
     m_XPos = m_Position.x;
     m_ZPos = m_Position.z;
-    const LevelHost* host = LevelHost::Registered(GetWorld());
-    if (host != nullptr && host->Definition()) {
-        m_XMoveHalfWidth = host->Definition()->LevelWidth * 0.5f - k_XMoveMargin;
+    const LevelManager* host = LevelManager::Of(GetWorld());
+    if (host != nullptr && host->GetLevelDefinition()) {
+        m_XMoveHalfWidth = host->GetLevelDefinition()->LevelWidth * 0.5f - k_XMoveMargin;
     }
     if (host != nullptr && host->IsAuthoring()) {
-        SetLevelDefinition(host->Definition());
+        SetLevelDefinition(host->GetLevelDefinition());
         SnapToGrid();
     }
 }

@@ -6,7 +6,7 @@
 #include "game/core/GameSession.h"
 #include "game/core/GameTypes.h"
 #include "game/level/LevelDefinition.h"
-#include "game/level/LevelHost.h"
+#include "game/level/LevelManager.h"
 
 #include "engine/scene/Content.h"
 #include "engine/scene/Instantiate.h"
@@ -47,11 +47,11 @@ public:
     }
 
     // A registered level root holding `definition`, for play or for authoring.
-    Tallowgate::LevelHost& Host(std::shared_ptr<Tallowgate::LevelDefinition> definition, bool authoring = false)
+    Tallowgate::LevelManager& Host(std::shared_ptr<Tallowgate::LevelDefinition> definition, bool authoring = false)
     {
         engine::SceneObject& root = m_World.CreateObject("LevelManager");
-        auto& host = root.AddComponent<Tallowgate::LevelHost>();
-        host.SetDefinition(std::move(definition));
+        auto& host = root.AddComponent<Tallowgate::LevelManager>();
+        host.SetLevelDefinition(std::move(definition));
         host.SetAuthoring(authoring);
         return host;
     }

@@ -289,7 +289,7 @@ TEST(SpawnableMovement, EnablingAgainRestartsFromTheCurrentPlaceAndKeepsTheDirec
 TEST(SpawnableCreation, JoinsTheRegisteredLevelKeepingItsWorldPose)
 {
     level_test::LevelTestWorld env;
-    Tallowgate::LevelHost& host = env.Host(Definition(7.0f));
+    Tallowgate::LevelManager& host = env.Host(Definition(7.0f));
     host.GetTransform().SetPosition({0.0f, 0.0f, 100.0f});
     auto& mover = env.BuildComponent<Spawnable>(Node("Mover", {1.0f, 2.0f, 3.0f}));
 

@@ -1,0 +1,88 @@
+// A level played by a script, for the level-test harness and its tests: it sits on the runner
+// and steers through the same pointer the player's finger drives (it presses, then drags to
+// the x positions of its script), never by moving the runner itself. It notes what the runner
+// passed, what it ran into and the money it collected, and, since the harness may have no
+// prize area to end a run, ends each run once the runner is off the far end of the track.
+#pragma once
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace Tallowgate {
+
+class LevelDefinition;
+
+class LevelRun final : public engine::Component {
+public:
+    // At `Time` seconds after the run's start the runner should be at `X` (between two points
+    // the aim moves linearly; before the first and after the last it stays).
+    struct SteerPoint {
+        float Time = 0.0f;
+        float X = 0.0f;
+    };
+    // What one run did.
+    struct Lap {
+        std::vector<std::string> Passed;  // placed objects the runner went by, in order
+        std::vector<std::string> Hit;     // placed objects the runner touched, in order
+        int Collected = 0;                // run money gained
+        float FarthestZ = 0.0f;
+        bool ReachedEnd = false;          // got to the level's end (its finish)
+    };
+    // The pointer stays this far from the top of the screen, below any buttons.
+    static constexpr float k_PointerHeight = 0.75f;
+
+    // The bot's script when none is given: down the middle, weaving gently from side to side.
+    [[nodiscard]] static std::vector<SteerPoint> WeaveScript();
+
+    // Puts a run on the runner of `world`: the loader plays regular level `level`, steered by
+    // `script` (WeaveScript when empty). Null (logged) when the world has no runner or loader.
+    static LevelRun* Attach(engine::World& world, int level, std::vector<SteerPoint> script);
+
+    // The run on the runner of `world`, or null.
+    [[nodiscard]] static LevelRun* Find(engine::World& world);
+
+    // Every run so far, the one under way last.
+    [[nodiscard]] const std::vector<Lap>& Laps() const { return m_Laps; }
+    // One line on a run ("lap 1: reached the end, passed 4, hit 0, collected 0").
+    [[nodiscard]] static std::string Describe(const Lap& lap, std::size_t number);
+
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    // The aim of the script `seconds` after the start.
+    [[nodiscard]] float AimAt(float seconds) const;
+    void Steer();
+    void NotePassed();
+    void NoteProgress();
+    // The runner is off the track's far end: the run ends and the harness starts the next.
+    void EndLapIfOffTrack();
+    [[nodiscard]] Lap& Current() { return m_Laps.back(); }
+    // The placed object of the level `object` belongs to, or null.
+    [[nodiscard]] engine::SceneObject* PlacedObjectOf(engine::SceneObject& object) const;
+
+    std::vector<SteerPoint> m_Script;
+    std::vector<Lap> m_Laps;
+    std::vector<engine::ObjectId> m_PassedIds;
+    std::vector<engine::ObjectId> m_HitIds;
+    float m_LapStart = 0.0f;
+    int m_StartMoney = 0;
+    int m_NextQuarter = 1;       // the next quarter of the track to report
+    bool m_Pressed = false;
+    // The far end of the track of the level built last (it is read from templates once).
+    const LevelDefinition* m_TrackEndOf = nullptr;
+    float m_TrackEnd = 0.0f;
+    float m_PointerX = 0.0f;
+};
+
+}  // namespace Tallowgate

@@ -1,0 +1,47 @@
+// The stand-alone runner harness for whoever designs levels: one level played again and
+// again with the current gun. When it starts it builds the level (unless one is built), hands
+// the gun to the runner and, a second later, puts a copy of the gun into the reload zone; at
+// game over the runner and the input are reset and the same level is built afresh at once.
+#pragma once
+
+#include "game/core/EventManager.h"
+#include "game/core/Events.h"
+
+#include "engine/scene/Component.h"
+#include "engine/scene/FieldList.h"
+#include "engine/scene/Ref.h"
+
+namespace Tallowgate {
+
+class RunnerLevelManager final : public engine::Component, public IEventListener<GameOverEvent> {
+public:
+    // How long after the start the reload zone gets its copy of the gun.
+    static constexpr float k_SpawnGunDelaySeconds = 1.0f;
+
+    static void DeclareFields(engine::FieldList<RunnerLevelManager>& f)
+    {
+        f.Add("m_MainGun", &RunnerLevelManager::m_MainGun);
+    }
+
+    // The gun the runner plays with; null until the harness has started. When the scene
+    // places none, the harness builds the player's current gun.
+    [[nodiscard]] engine::SceneObject* MainGun() const { return m_MainGun.Get(); }
+    // Runs that have ended and started again.
+    [[nodiscard]] int Restarts() const { return m_Restarts; }
+
+    void OnEvent(GameOverEvent eventInstance) override;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+private:
+    // The player's current gun, built from its table row; null (logged) when it cannot be.
+    [[nodiscard]] engine::SceneObject* BuildCurrentGun();
+    void SpawnGunInReloadZone();
+
+    engine::Ref<engine::SceneObject> m_MainGun;
+    int m_Restarts = 0;
+};
+
+}  // namespace Tallowgate
