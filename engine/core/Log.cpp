@@ -13,11 +13,13 @@ namespace {
 class CaptureSink final : public spdlog::sinks::base_sink<std::mutex> {
 public:
     std::vector<std::string> lines;
+    std::vector<spdlog::level::level_enum> levels;  // the level of each line
 
 protected:
     void sink_it_(const spdlog::details::log_msg& msg) override
     {
         lines.emplace_back(msg.payload.data(), msg.payload.size());
+        levels.push_back(msg.level);
     }
     void flush_() override {}
 };
@@ -64,9 +66,21 @@ int LogCapture::Count(const std::string& text) const
     }));
 }
 
+std::vector<std::string> LogCapture::At(spdlog::level::level_enum level) const
+{
+    std::vector<std::string> found;
+    for (std::size_t i = 0; i < m_Impl->sink->lines.size(); ++i) {
+        if (m_Impl->sink->levels[i] == level) {
+            found.push_back(m_Impl->sink->lines[i]);
+        }
+    }
+    return found;
+}
+
 void LogCapture::Clear()
 {
     m_Impl->sink->lines.clear();
+    m_Impl->sink->levels.clear();
 }
 
 }  // namespace engine

@@ -26,6 +26,10 @@ public:
     [[nodiscard]] bool Contains(const std::string& text) const;
     // How many captured messages contain `text`.
     [[nodiscard]] int Count(const std::string& text) const;
+    // The captured messages of one level ("the errors"), oldest first.
+    [[nodiscard]] std::vector<std::string> At(spdlog::level::level_enum level) const;
+    [[nodiscard]] std::vector<std::string> Errors() const { return At(spdlog::level::err); }
+    [[nodiscard]] std::vector<std::string> Warnings() const { return At(spdlog::level::warn); }
     void Clear();
 
 private:

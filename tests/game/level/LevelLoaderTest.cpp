@@ -15,7 +15,7 @@
 #include "engine/scene/Content.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"
-#include "support/LogCapture.h"
+#include "engine/core/Log.h"
 #include "tests/game/level/LevelFixture.h"
 
 #include <gtest/gtest.h>
@@ -218,7 +218,7 @@ TEST(LevelLoaderBuild, WithoutABonusZoneTheTrackAndPrizeGetNoBonusLengthAndAbsen
 TEST(LevelLoaderBuild, AStoredValueThatDoesNotReadStopsOnlyItsObject)
 {
     LoaderWorld env;
-    support::LogCapture log;
+    engine::LogCapture log;
     engine::Ref<engine::SceneObject> slot;
     LevelLoader::LoadLevel(env.World(), Named(env.Content(), "FixtureBadValue"), "FixtureBadValue", slot);
 
@@ -245,7 +245,7 @@ TEST(LevelLoaderBuild, AStoredValueThatDoesNotReadStopsOnlyItsObject)
 TEST(LevelLoaderBuild, LoadingBuildsTheFourRootsOnceAndUnloadingTakesThemAway)
 {
     LoaderWorld env;
-    support::LogCapture log;
+    engine::LogCapture log;
     env.Progress();
     LevelLoader& loader = env.Loader();
     auto& runner = *engine::Instantiate(env.World(), "Runner").GetComponent<Tallowgate::PlayerController>();
@@ -308,7 +308,7 @@ TEST(LevelLoaderChoice, EmptyListsNullEntriesAndLowNumbersFallBackToRegularLevel
         {"no levels at all", {}, {}, false, 3, 1, nullptr, 1, "no regular levels"},
     };
     for (const Case& c : cases) {
-        support::LogCapture log;
+        engine::LogCapture log;
         loader.SetAllLevels(c.regular);
         loader.SetSpecialLevels(c.special);
         progress.IsSpecialLevel = c.isSpecial;

@@ -5,7 +5,7 @@
 #include "game/core/GameSession.h"
 #include "game/level/RunnerLevelManager.h"
 
-#include "support/LogCapture.h"
+#include "engine/core/Log.h"
 #include "tests/game/level/LevelFixture.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ Played Play(std::vector<LevelRun::SteerPoint> script, int frames)
 {
     level_test::RegisterFixtureTypes();
     level_test::FixtureContent content(Tallowgate::GameSession::DefaultAssetsFolder());
-    support::LogCapture log;
+    engine::LogCapture log;
     Played played;
     {
         Tallowgate::GameSession session({content.Root(), content.Saves(), 1, "LevelTest", false});
