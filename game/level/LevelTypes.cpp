@@ -1,9 +1,17 @@
 #include "game/level/LevelTypes.h"
 
+#include "game/level/Collectable.h"
 #include "game/level/Conveyor.h"
+#include "game/level/DoubleGates.h"
+#include "game/level/FinishLine.h"
+#include "game/level/FunctionalGate.h"
+#include "game/level/Gate.h"
 #include "game/level/LevelConveyor.h"
 #include "game/level/LevelHost.h"
+#include "game/level/Money.h"
+#include "game/level/Obstacle.h"
 #include "game/level/Spawnable.h"
+#include "game/level/Target.h"
 
 #include "engine/scene/ComponentRegistry.h"
 
@@ -15,6 +23,14 @@ void RegisterLevelComponents(engine::ComponentRegistry& registry)
     registry.Register<Conveyor>("Conveyor");
     registry.Register<LevelConveyor>("LevelConveyor");
     registry.Register<LevelHost>("LevelHost");
+    registry.Register<Gate>("Gate");
+    registry.Register<FunctionalGate>("FunctionalGate");
+    registry.Register<DoubleGates>("DoubleGates");
+    registry.Register<Obstacle>("Obstacle");
+    registry.Register<Target>("Target");
+    registry.Register<Collectable>("Collectable");
+    registry.Register<FinishLine>("FinishLine");
+    registry.Register<Money>("Money");
 }
 
 }  // namespace Tallowgate

@@ -8,7 +8,8 @@ class ComponentRegistry;
 
 namespace Tallowgate {
 
-// Registers "Spawnable", "Conveyor", "LevelConveyor" and "LevelHost"; safe to call again.
+// Registers the placed kinds (gates, obstacles, targets, pickups, the finish line, belts),
+// the money pickup, the level conveyor and the level host; safe to call again.
 void RegisterLevelComponents(engine::ComponentRegistry& registry);
 
 }  // namespace Tallowgate
