@@ -7,12 +7,14 @@
 #include "tests/game/level/LevelTestWorld.h"
 
 #include "game/core/PoolManager.h"
+#include "game/data/GunData.h"
 #include "game/level/Spawnable.h"
 #include "game/runner/Bullet.h"
 #include "game/runner/PlayerController.h"
 #include "game/runner/PlayerGun.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SpriteLibrary.h"
 #include "engine/scene/SceneObject.h"
 
 #include <gtest/gtest.h>
@@ -35,14 +37,19 @@ public:
     TrackTestWorld()
     {
         engine::World& world = m_Env.World();
+        (void)world.Services().Get<engine::SpriteLibrary>().AddFolder(world.GetContent().Resolve("sprites"));
         m_Pools = engine::Instantiate(world, "PoolManager").GetComponent<Tallowgate::PoolManager>();
         m_Runner = engine::Instantiate(world, "Runner").GetComponent<Tallowgate::PlayerController>();
         m_Runner->SetMaxXPosition(5.0f);
         engine::SceneObject& gunObject = world.CreateObject("Gun");
         m_Gun = &gunObject.AddComponent<Tallowgate::PlayerGun>();
-        m_Gun->SetDamage(k_GunDamage);
-        m_Gun->SetFireRate(k_GunFireRate);
-        m_Gun->SetRange(k_GunRange);
+        Tallowgate::GunData row;
+        row.Name = "TrackTestGun";
+        row.BaseDamage = k_GunDamage;
+        row.BaseFireRate = k_GunFireRate;
+        row.BaseRange = k_GunRange;
+        row.Income = 1.0f;  // pickups pay their own value
+        m_Gun->SetGunData(row);
         m_Runner->SetUpMainGun(gunObject);
         m_Env.Tick(60);  // the gun lands on the runner
         m_Runner->StartRun();  // the gun joins the line-up that gates change...
