@@ -1,5 +1,7 @@
 #include "game/level/LevelLoader.h"
 
+#include "game/level/BonusZoneCheck.h"
+
 #include "game/data/PlayerSaveData.h"
 #include "game/data/SaveManager.h"
 #include "game/level/ILevelReloadZone.h"
@@ -341,6 +343,11 @@ void LevelLoader::PlaceLevelMarkers(engine::World& world, const LevelDefinition&
 ILevelBonusZone* LevelLoader::CurrentBonusZone() const
 {
     return dynamic_cast<ILevelBonusZone*>(m_CurrentBonusZone.GetLive());
+}
+
+void LevelLoader::AwakeInstance()
+{
+    GetWorld().Services().Get<BonusZoneCheck>().Set(*this, [this] { CheckBonusZone(); });
 }
 
 void LevelLoader::CheckBonusZone()

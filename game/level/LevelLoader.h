@@ -116,6 +116,10 @@ public:
     // The bonus zone's length along the track as its template gives it, 0 without one.
     [[nodiscard]] static float BonusLength(const engine::Content& content, const LevelDefinition& level);
 
+protected:
+    // Hands the world the bonus-zone check the finish line runs when the runner crosses it.
+    void AwakeInstance() override;
+
 private:
     // Which list and number the progress points at, after the pin and the empty-list rule.
     struct Choice {

@@ -1,12 +1,20 @@
 #include "game/level/LevelTypes.h"
 
+#include "game/level/Collectable.h"
 #include "game/level/Conveyor.h"
+#include "game/level/DoubleGates.h"
+#include "game/level/FinishLine.h"
+#include "game/level/FunctionalGate.h"
+#include "game/level/Gate.h"
 #include "game/level/LevelConveyor.h"
 #include "game/level/LevelLoader.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelRun.h"
+#include "game/level/Money.h"
+#include "game/level/Obstacle.h"
 #include "game/level/RunnerLevelManager.h"
 #include "game/level/Spawnable.h"
+#include "game/level/Target.h"
 
 #include "engine/scene/ComponentRegistry.h"
 
@@ -21,6 +29,14 @@ void RegisterLevelComponents(engine::ComponentRegistry& registry)
     registry.Register<LevelLoader>("LevelLoader");
     registry.Register<RunnerLevelManager>("RunnerLevelManager");
     registry.Register<LevelRun>("LevelRun");
+    registry.Register<Gate>("Gate");
+    registry.Register<FunctionalGate>("FunctionalGate");
+    registry.Register<DoubleGates>("DoubleGates");
+    registry.Register<Obstacle>("Obstacle");
+    registry.Register<Target>("Target");
+    registry.Register<Collectable>("Collectable");
+    registry.Register<FinishLine>("FinishLine");
+    registry.Register<Money>("Money");
 }
 
 }  // namespace Tallowgate

@@ -8,8 +8,9 @@ class ComponentRegistry;
 
 namespace Tallowgate {
 
-// Registers "Spawnable", "Conveyor", "LevelConveyor", "LevelManager", "LevelLoader",
-// "RunnerLevelManager" and "LevelRun"; safe to call again.
+// Registers the placed kinds (gates, obstacles, targets, pickups, the finish line, belts), the
+// money pickup, the level conveyor, the level manager and loader, the level-test manager and
+// its steering; safe to call again.
 void RegisterLevelComponents(engine::ComponentRegistry& registry);
 
 }  // namespace Tallowgate

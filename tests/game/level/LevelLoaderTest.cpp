@@ -16,6 +16,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"
 #include "engine/core/Log.h"
+#include "game/level/BonusZoneCheck.h"
 #include "tests/game/level/LevelFixture.h"
 
 #include <gtest/gtest.h>
@@ -397,7 +398,8 @@ TEST(LevelLoaderProgress, CrossingTheFinishRetunesTheLastFourBonusRowsOnRegularL
     ASSERT_NE(zone, nullptr);
 
     const float m = runner.GetPosibleMaxDamage();
-    loader.CheckBonusZone();
+    // The finish line reaches the loader through the check the loader handed the world.
+    ASSERT_TRUE(env.World().Services().Get<Tallowgate::BonusZoneCheck>().Run());
     const std::vector<std::pair<int, float>> expected{{20, 1.5f * m}, {19, 1.2f * m}, {18, m}, {17, 0.8f * m}};
     EXPECT_EQ(zone->Updates, expected);
 

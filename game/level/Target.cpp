@@ -1,0 +1,63 @@
+// Targets: the fall, the money they drop and the knock-back of running into one.
+#include "game/level/Target.h"
+
+#include "game/core/PoolManager.h"
+#include "game/level/Money.h"
+#include "game/runner/PlayerController.h"
+
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
+#include "engine/tween/TweenSystem.h"
+
+#include <spdlog/spdlog.h>
+
+namespace Tallowgate {
+
+void Target::OnHitPlayer()
+{
+    DeadAction(false);
+    if (PlayerController* runner = PlayerController::Instance()) {
+        runner->KnockBack();
+    }
+}
+
+void Target::DeadAction(bool dropMoney)
+{
+    if (!Die()) {
+        return;  // already falling: one fall, one drop
+    }
+    engine::Ref<engine::SceneObject> self = GetObject();
+    engine::World& world = GetWorld();
+    engine::TweenSystem::Of(world)
+        .LocalRotate(GetTransform(), k_FallEuler, k_FallSeconds, engine::RotateMode::Shortest)
+        .OnComplete([self, &world] {
+            if (engine::SceneObject* object = self.Get()) {
+                world.Destroy(*object);
+            }
+        });
+    if (dropMoney) {
+        DropMoney();
+    }
+}
+
+void Target::DropMoney()
+{
+    PoolManager* pools = PoolManager::Instance();
+    if (pools == nullptr || !pools->poolExist(k_MoneyGroup)) {
+        spdlog::warn("Target '{}' drops no money: there is no \"{}\" pool", GetObject().Name(), k_MoneyGroup);
+        return;
+    }
+    engine::SceneObject& object = pools->spawnObject(k_MoneyGroup, GetTransform().Position() + k_MoneyDropOffset);
+    Money* money = object.GetComponent<Money>();
+    if (money == nullptr) {
+        spdlog::warn("Target '{}': the \"{}\" pool's object '{}' has no Money", GetObject().Name(), k_MoneyGroup,
+                     object.Name());
+        pools->releaseObject(object);
+        return;
+    }
+    money->SetValue(AuthoredValue());
+    money->Drop();
+}
+
+}  // namespace Tallowgate
