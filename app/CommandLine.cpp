@@ -63,7 +63,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options)
         ->needs(screenshot);
     cli.add_flag("--check-content", options.checkContent, "Load every table, template, scene, setting and sprite and report problems");
     cli.add_option("--decode-save", options.decodeSave, "Print a save file as JSON")->check(CLI::ExistingFile);
-    cli.add_option("--render-icons", options.renderIcons, "Draw every gun's icon into this folder (needs a display)")
+    cli.add_option("--render-icons", options.renderIcons, "Draw every gun's and crate's sprite into this folder, laid out like assets/sprites (needs a display)")
         ->check(NonEmpty("needs the folder to draw the icons into"));
     cli.add_option("--level-test", options.levelTest,
                    "Play regular level N again and again with the current gun, steered by a simple bot")

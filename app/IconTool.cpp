@@ -8,8 +8,10 @@
 #include "engine/render/RenderScene.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"
+#include "game/core/Constant.h"
 #include "game/core/GameTypes.h"
 #include "game/data/DataManager.h"
+#include "game/data/SpriteLookup.h"
 
 #include <spdlog/spdlog.h>
 
@@ -22,8 +24,14 @@ namespace {
 
 constexpr int k_IconSize = 256;
 constexpr float k_FieldOfView = 30.0f;
-constexpr float k_Margin = 1.3f;                  // room around the gun
-const glm::vec3 k_ViewEuler{18.0f, -62.0f, 0.0f};  // from the right, a little above: barrel to the right
+// How each kind is seen, and the room left around its bounding sphere (a crate's sphere is
+// roomy round a cube already; a long gun needs more).
+struct View {
+    glm::vec3 Euler;
+    float Margin;
+};
+const View k_GunView{{18.0f, -62.0f, 0.0f}, 1.3f};   // from the right, a little above: barrel to the right
+const View k_CrateView{{24.0f, -32.0f, 0.0f}, 1.0f};  // front and right faces, the lid in view
 
 // A light, fog-free studio look for the icons.
 engine::RenderEnvironment IconEnvironment()
@@ -43,65 +51,134 @@ struct Sphere {
     float radius = 0.0f;
 };
 
-// A sphere around every drawn part, from each mesh's bounding sphere.
+// A sphere around every drawn vertex. Vertices rather than each mesh's bounding sphere:
+// a flat label's sphere would reach far out of its plane and shrink the model in the frame.
 Sphere BoundsOf(const engine::RenderList& list)
 {
     glm::vec3 lo(1e9f);
     glm::vec3 hi(-1e9f);
     for (const engine::RenderItem& item : list.Items()) {
-        const engine::MeshBounds& b = item.Geometry->Bounds();
-        const glm::vec3 c = glm::vec3(item.World * glm::vec4(b.Center, 1.0f));
-        const float scale = std::max({glm::length(glm::vec3(item.World[0])), glm::length(glm::vec3(item.World[1])),
-                                      glm::length(glm::vec3(item.World[2]))});
-        lo = glm::min(lo, c - glm::vec3(b.Radius * scale));
-        hi = glm::max(hi, c + glm::vec3(b.Radius * scale));
+        for (const glm::vec3& p : item.Geometry->Positions) {
+            const glm::vec3 world = glm::vec3(item.World * glm::vec4(p, 1.0f));
+            lo = glm::min(lo, world);
+            hi = glm::max(hi, world);
+        }
     }
     if (list.Empty()) {
         return {};
     }
-    // The box of the spheres is loose; half its largest side frames the gun well.
     const glm::vec3 half = (hi - lo) * 0.5f;
-    return {lo + half, std::max({half.x, half.y, half.z})};
+    return {lo + half, glm::length(half)};
 }
 
-engine::Camera FrameCamera(const Sphere& bounds)
+engine::Camera FrameCamera(const Sphere& bounds, const View& view)
 {
     engine::Camera camera;
     camera.SetViewport(k_IconSize, k_IconSize);
     camera.SetFieldOfView(k_FieldOfView);
-    const glm::quat rotation = engine::EulerToQuat(k_ViewEuler);
-    const float distance = bounds.radius * k_Margin / std::sin(glm::radians(k_FieldOfView * 0.5f));
+    const glm::quat rotation = engine::EulerToQuat(view.Euler);
+    const float distance = bounds.radius * view.Margin / std::sin(glm::radians(k_FieldOfView * 0.5f));
     camera.SetClipPlanes(std::max(0.01f, distance * 0.05f), distance * 4.0f);
     camera.SetPose(bounds.center - rotation * engine::k_Forward * distance, rotation);
     return camera;
 }
 
-bool RenderOne(engine::World& world, engine::GlRenderer& renderer, engine::Window& window,
-               Tallowgate::DataManager& data, int id, const std::filesystem::path& file)
+// The file a sprite of `name` is written to: DIR/<its path in `sprites`>.png; empty when the
+// configuration lists no sprite of that name (the game could not show one either).
+std::filesystem::path SpriteFile(const std::filesystem::path& outDir, const std::vector<std::string>& sprites,
+                                 const std::string& name)
 {
-    engine::SceneObject* preview = data.InstantiateGunPreview(id);
-    if (!preview) {
-        spdlog::error("Icons: gun {} has no preview template", id);
-        return false;
+    for (const std::string& path : sprites) {
+        if (Tallowgate::SpriteLookup::OwnName(path) == name) {
+            return outDir / (path + ".png");
+        }
     }
-    engine::RenderList list;
-    engine::RenderScene::Of(world).Collect(list);
-    renderer.Render(list, FrameCamera(BoundsOf(list)), IconEnvironment());
-    const bool written = engine::Screenshot::Capture(k_IconSize, k_IconSize, file);
-    window.SwapBuffers();
-    world.Destroy(*preview);
-    world.Tick(0.0f);
-    return written;
+    return {};
+}
+
+class IconStudio {
+public:
+    IconStudio(engine::World& world, engine::GlRenderer& renderer, engine::Window& window)
+        : m_World(world), m_Renderer(renderer), m_Window(window)
+    {
+    }
+
+    // Draws `model` (then removes it) into `file`; false, logged, when nothing could be written.
+    bool Shoot(engine::SceneObject* model, const View& view, const std::string& what,
+               const std::filesystem::path& file)
+    {
+        if (model == nullptr) {
+            spdlog::error("Icons: {} has no template to draw", what);
+            return false;
+        }
+        bool written = false;
+        if (file.empty()) {
+            spdlog::error("Icons: {} has no sprite listed in its configuration", what);
+        } else {
+            std::error_code ec;
+            std::filesystem::create_directories(file.parent_path(), ec);
+            engine::RenderList list;
+            engine::RenderScene::Of(m_World).Collect(list);
+            m_Renderer.Render(list, FrameCamera(BoundsOf(list), view), IconEnvironment());
+            written = engine::Screenshot::Capture(k_IconSize, k_IconSize, file);
+            m_Window.SwapBuffers();
+        }
+        m_World.Destroy(*model);
+        m_World.Tick(0.0f);
+        if (written) {
+            spdlog::info("Icons: {} written", file.string());
+        }
+        return written;
+    }
+
+private:
+    engine::World& m_World;
+    engine::GlRenderer& m_Renderer;
+    engine::Window& m_Window;
+};
+
+int RenderGunIcons(IconStudio& studio, Tallowgate::DataManager& data, const Tallowgate::GunsConfig& config,
+                   const std::filesystem::path& outDir)
+{
+    int failures = 0;
+    for (int id : data.AllGunIds()) {
+        const std::string name = data.FindGunData(id)->Name;
+        const std::filesystem::path file = SpriteFile(outDir, config.IconSprites(), name);
+        failures += studio.Shoot(data.InstantiateGunPreview(id), k_GunView, "gun " + name, file) ? 0 : 1;
+    }
+    return failures;
+}
+
+// One sprite per crate row; levels past the rows wrap onto them and need none of their own.
+int RenderCrateIcons(IconStudio& studio, Tallowgate::DataManager& data, const Tallowgate::CratesConfig& config,
+                     const std::filesystem::path& outDir)
+{
+    int failures = 0;
+    for (int level = 1; level <= config.TotalCount(); ++level) {
+        const std::optional<Tallowgate::CrateData> crate = data.FindCrateData(level);
+        if (!crate) {
+            spdlog::error("Icons: crate level {} has no row in the crate table", level);
+            ++failures;
+            continue;
+        }
+        const std::filesystem::path file = SpriteFile(outDir, config.CrateSprites(), crate->Name);
+        failures += studio.Shoot(data.InstantiateCrate(level), k_CrateView, "crate " + crate->Name, file) ? 0 : 1;
+    }
+    return failures;
 }
 
 }  // namespace
 
-int RenderGunIcons(const std::filesystem::path& assets, const std::filesystem::path& outDir)
+int RenderIcons(const std::filesystem::path& assets, const std::filesystem::path& outDir)
 {
     Tallowgate::RegisterGameTypes();
     engine::World world;
+    const Tallowgate::GunsConfig* guns = nullptr;
+    const Tallowgate::CratesConfig* crates = nullptr;
     try {
         world.SetContent(std::make_shared<engine::Content>(assets));
+        guns = &world.GetContent().GetAsset<Tallowgate::GunsConfig>(Constant::Asset::GunsConfig);
+        crates = &world.GetContent().GetAsset<Tallowgate::CratesConfig>(Constant::Asset::CratesConfig);
     } catch (const engine::ContentError& e) {
         spdlog::error("Icons: {}", e.what());
         return 1;
@@ -117,19 +194,10 @@ int RenderGunIcons(const std::filesystem::path& assets, const std::filesystem::p
         spdlog::error("Icons: no window or renderer (run under xvfb-run where there is no display)");
         return 1;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(outDir, ec);
     auto* data = engine::Instantiate(world, "DataManager").GetComponent<Tallowgate::DataManager>();
-    int failures = 0;
-    for (int id : data->AllGunIds()) {
-        const std::string name = data->FindGunData(id)->Name;
-        const std::filesystem::path file = outDir / (name + ".png");
-        if (RenderOne(world, *renderer, *window, *data, id, file)) {
-            spdlog::info("Icons: {} written", file.string());
-        } else {
-            ++failures;
-        }
-    }
+    IconStudio studio(world, *renderer, *window);
+    const int failures =
+        RenderGunIcons(studio, *data, *guns, outDir) + RenderCrateIcons(studio, *data, *crates, outDir);
     return failures == 0 ? 0 : 1;
 }
 

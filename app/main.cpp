@@ -125,7 +125,7 @@ int main(int argc, char** argv)
         return RunContentCheck(options.assets);
     }
     if (!options.renderIcons.empty()) {
-        return app::RenderGunIcons(AssetsFolder(options.assets), options.renderIcons);
+        return app::RenderIcons(AssetsFolder(options.assets), options.renderIcons);
     }
     if (!options.decodeSave.empty()) {
         return RunDecodeSave(options.decodeSave, options.assets);

@@ -13,10 +13,6 @@
 
 namespace engine {
 
-namespace {
-constexpr const char* k_EnvironmentAsset = "Environment";
-}  // namespace
-
 std::unique_ptr<FrameDrawer> FrameDrawer::Create()
 {
     std::unique_ptr<GlRenderer> scene = GlRenderer::Create();
@@ -43,7 +39,7 @@ void FrameDrawer::LoadEnvironment(const World& world)
         return;
     }
     try {
-        m_Environment = world.GetContent().GetAsset<RenderEnvironment>(k_EnvironmentAsset);
+        m_Environment = world.GetContent().GetAsset<RenderEnvironment>(RenderEnvironment::k_AssetName);
     } catch (const ContentError& e) {
         spdlog::warn("Render: using the default light and sky ({})", e.what());
         m_Environment = {};

@@ -13,6 +13,8 @@ namespace engine {
 
 struct RenderEnvironment {
     static constexpr std::string_view k_TypeName = "RenderEnvironment";
+    // The asset every scene is lit by: config/Environment.json.
+    static constexpr std::string_view k_AssetName = "Environment";
 
     glm::vec3 LightDirection{-0.35f, -0.8f, 0.45f};  // the way the light travels (normalised when drawn)
     glm::vec3 LightColor{0.75f, 0.73f, 0.7f};

@@ -1,7 +1,10 @@
-// The content check behind `tallowgate --check-content`: loads every balance table, template
-// and scene file of a content folder (scenes/Main.json must be there), the save settings and
-// every PNG, and lists what is wrong with each (file and place), without stopping at the
-// first problem and without running the game.
+// The content check behind `tallowgate --check-content`: loads every balance table, template,
+// scene file (scenes/Main.json must be there), configuration asset (config/*.json with a
+// "type") and level (levels/**/*.json), the save settings and every PNG, and lists what is
+// wrong with each (file and place), without stopping at the first problem and without
+// running the game. What the code asks of the content by name is demanded too: a pool for
+// every pool group it draws from, every configuration asset it loads, the data manager's
+// references to them, and a sprite for every gun and crate level.
 #pragma once
 
 #include <filesystem>

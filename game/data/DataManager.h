@@ -21,9 +21,14 @@ namespace Tallowgate {
 
 class DataManager : public engine::Component {
 public:
+    // The template fields naming the two configuration assets (the content check reads them).
+    static constexpr std::string_view k_GunsConfigField = "m_GunsConfig";
+    static constexpr std::string_view k_CratesConfigField = "m_CratesConfig";
+
     static void DeclareFields(engine::FieldList<DataManager>& f)
     {
-        f.Add("m_GunsConfig", &DataManager::m_GunsConfig).Add("m_CratesConfig", &DataManager::m_CratesConfig);
+        f.Add(std::string(k_GunsConfigField), &DataManager::m_GunsConfig)
+            .Add(std::string(k_CratesConfigField), &DataManager::m_CratesConfig);
     }
 
     // The registered instance, or null when none exists.

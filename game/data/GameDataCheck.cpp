@@ -1,5 +1,6 @@
 #include "game/data/GameDataCheck.h"
 
+#include "game/core/Constant.h"
 #include "game/data/CratesConfig.h"
 #include "game/data/GameDataTables.h"
 #include "game/data/GunsConfig.h"
@@ -251,12 +252,12 @@ void CheckBonusRows(const Table<BonusObstacleData>& table, Report& report)
 // ---------------------------------------------------------------------------------------
 // The configuration assets, once they are shipped
 
-constexpr const char* k_GunsConfigFile = "config/GunsConfig.json";
-constexpr const char* k_CratesConfigFile = "config/CratesConfig.json";
+const std::string k_GunsConfigFile = "config/" + std::string(Constant::Asset::GunsConfig) + ".json";
+const std::string k_CratesConfigFile = "config/" + std::string(Constant::Asset::CratesConfig) + ".json";
 
 // Every listed sprite has its PNG under sprites/, and `name` has one of them.
 void CheckSprites(const std::filesystem::path& assetsDir, const std::vector<std::string>& sprites,
-                  const char* configFile, const char* member, Report& report)
+                  const std::string& configFile, const char* member, Report& report)
 {
     for (const std::string& path : sprites) {
         std::error_code ec;
@@ -329,7 +330,7 @@ void CheckConfigurations(const std::filesystem::path& assetsDir, const Table<Gun
         const engine::Content content(assetsDir);
         if (hasGuns) {
             try {
-                const GunsConfig& config = content.GetAsset<GunsConfig>("GunsConfig");
+                const GunsConfig& config = content.GetAsset<GunsConfig>(Constant::Asset::GunsConfig);
                 CheckGunNames(config, guns, report);
                 CheckSprites(assetsDir, config.IconSprites(), k_GunsConfigFile, "m_IconSprites", report);
             } catch (const engine::ContentError& error) {
@@ -338,7 +339,7 @@ void CheckConfigurations(const std::filesystem::path& assetsDir, const Table<Gun
         }
         if (hasCrates) {
             try {
-                const CratesConfig& config = content.GetAsset<CratesConfig>("CratesConfig");
+                const CratesConfig& config = content.GetAsset<CratesConfig>(Constant::Asset::CratesConfig);
                 CheckCrateNames(config, crates, report);
                 CheckSprites(assetsDir, config.CrateSprites(), k_CratesConfigFile, "m_CrateSprites", report);
             } catch (const engine::ContentError& error) {

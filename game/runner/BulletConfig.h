@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/scene/FieldList.h"
+#include "game/core/Constant.h"
 
 #include <glm/glm.hpp>  // Required for: positions
 
@@ -16,8 +17,8 @@ class Bullet;
 
 class BulletConfig {
 public:
-    static constexpr std::string_view kRegularBulletGroupName = "RegularBullet";
-    static constexpr std::string_view kIncendiaryBulletGroupName = "IncendiaryBullet";
+    static constexpr std::string_view kRegularBulletGroupName = Constant::Pool::RegularBullet;
+    static constexpr std::string_view kIncendiaryBulletGroupName = Constant::Pool::IncendiaryBullet;
     // Objects a bullet pool makes when a gun creates it.
     static constexpr int k_PoolCapacity = 10;
 

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <vector>
 #include <string>
 
 namespace {
@@ -157,6 +159,133 @@ TEST(ContentCheck, TheCommandListsEachDamageOfAShippedCopyWithItsFile)
         EXPECT_NE(run.output.find(": 1 problem\n"), std::string::npos) << "only the damage is listed\n" << run.output;
         fs::remove_all(assets);
     }
+}
+
+// Replaces the first `from` in `file` with `to`; the test fails when `from` is not there.
+void Replace(const fs::path& file, const std::string& from, const std::string& to)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " is not in " << file;
+    text.replace(at, from.size(), to);
+    Write(file, text);
+}
+
+struct Lack {
+    const char* What;
+    std::function<void(const fs::path&)> Apply;
+    std::vector<std::string> Expected;  // every line the check lists, in order
+};
+
+// The shipped content without one thing the code asks for by name: each copy lists what it
+// lacks, and nothing else.
+TEST(ContentCheck, NamesEachThingTheCodeUsesThatACopyLacks)
+{
+    const std::string poolFile = "templates/core/PoolManager.json";
+    const std::string pools = poolFile + ": /components/0/m_EntityGroups";
+    const Lack cases[] = {
+        {"the money pool",
+         [&](const fs::path& a) {
+             Replace(a / poolFile, R"({ "Name": "Money", "Template": { "template": "Money" }, "Capacity": 30 },)", "");
+         },
+         {pools + ": expected a pool named \"Money\" (the game draws objects from it by that name)"}},
+        {"the incendiary bullet pool",
+         [&](const fs::path& a) { Replace(a / poolFile, R"("Name": "IncendiaryBullet")", R"("Name": "FireBullet")"); },
+         {pools + ": expected a pool named \"IncendiaryBullet\" (the game draws objects from it by that name)"}},
+        {"the money pool's template",
+         [&](const fs::path& a) { Replace(a / poolFile, R"("Template": { "template": "Money" })", R"("Template": null)"); },
+         {pools + "/0: the pool \"Money\" has no Template to make its objects from"}},
+        {"the pool manager",
+         [](const fs::path& a) { Write(a / "templates/core/PoolManager.json", R"({"name": "PoolManager"})"); },
+         {"templates: no template holds a PoolManager (the game draws money and bullets from its pools)"}},
+        {"the crate configuration",
+         [](const fs::path& a) { fs::remove(a / "config/CratesConfig.json"); },
+         {"templates/data/DataManager.json: /components/0/m_CratesConfig: asset \"CratesConfig\": "
+          "config/CratesConfig.json: cannot be read (No such file or directory)",
+          "config/CratesConfig.json: missing (the game loads the crates' templates and sprites from it)"}},
+        {"the gun configuration",
+         [](const fs::path& a) { fs::remove(a / "config/GunsConfig.json"); },
+         {"templates/data/DataManager.json: /components/0/m_GunsConfig: asset \"GunsConfig\": "
+          "config/GunsConfig.json: cannot be read (No such file or directory)",
+          "config/GunsConfig.json: missing (the game loads the guns' templates, previews and icons from it)"}},
+        {"the light and sky",
+         [](const fs::path& a) { fs::remove(a / "config/Environment.json"); },
+         {"config/Environment.json: missing (the game loads the light and sky of every scene from it)"}},
+        {"the light and sky written as another type",
+         [](const fs::path& a) { Replace(a / "config/Environment.json", R"("RenderEnvironment")", R"("GunsConfig")"); },
+         {"config/Environment.json: /: expected \"type\": \"RenderEnvironment\""}},
+        {"a configuration of a type the game does not know",
+         [](const fs::path& a) { Write(a / "config/Weather.json", R"({"type": "WeatherConfig", "Rain": 1})"); },
+         {"config/Weather.json: /type: expected one of the configuration types RenderEnvironment, GunsConfig, "
+          "CratesConfig, found \"WeatherConfig\""}},
+        {"the data manager's crate configuration",
+         [](const fs::path& a) {
+             Replace(a / "templates/data/DataManager.json", R"(, "m_CratesConfig": { "asset": "CratesConfig" })", "");
+         },
+         {"templates/data/DataManager.json: /components/0/m_CratesConfig: expected {\"asset\":\"CratesConfig\"}, "
+          "found nothing"}},
+        {"a crate sprite",
+         [](const fs::path& a) { fs::remove(a / "sprites/crates/Crate3.png"); },
+         {"config/CratesConfig.json: column m_CrateSprites: expected the sprite file sprites/crates/Crate3.png"}},
+        {"a crate sprite's listing",
+         [](const fs::path& a) { Replace(a / "config/CratesConfig.json", R"("crates/Crate5",)", ""); },
+         {"GameData/Crates.csv: line 6, column Name: expected a crate sprite named Crate5 in config/CratesConfig.json"}},
+        {"a gun icon",
+         [](const fs::path& a) { fs::remove(a / "sprites/icons/Uzi.png"); },
+         {"config/GunsConfig.json: column m_IconSprites: expected the sprite file sprites/icons/Uzi.png"}},
+        {"a crate template",
+         [](const fs::path& a) { fs::remove(a / "templates/crates/Crate8.json"); },
+         {"templates/data/DataManager.json: /components/0/m_CratesConfig: asset \"CratesConfig\": "
+          "config/CratesConfig.json: /m_Templates/7: unknown template \"Crate8\"",
+          "config/CratesConfig.json: /m_Templates/7: unknown template \"Crate8\""}},
+    };
+    for (const Lack& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string assets =
+            support::CopyToTempDir(Tallowgate::GameSession::DefaultAssetsFolder().string(), "tg-check-");
+        c.Apply(assets);
+        EXPECT_EQ(Tallowgate::CheckContent(assets), c.Expected);
+        fs::remove_all(assets);
+    }
+}
+
+// A small content folder of levels: each is read as the level loader reads it, every
+// template a level names is listed when missing, and a level that does not parse is named
+// with its place.
+TEST(ContentCheck, ReadsEveryLevelAndListsWhatEachLacks)
+{
+    support::ContentFolder folder;
+    folder.Write("templates/Gate.json", R"({"name": "Gate"})")
+        .Write("levels/Level01.json",
+               R"({"type": "LevelDefinition", "EndTemplate": {"template": "Gate"},
+                   "Spawnables": [{"SpawnableTemplate": {"template": "Gate"}, "Position": [0, 0, 20]}]})")
+        .Write("levels/special/Special01.json",
+               R"({"type": "LevelDefinition", "EndTemplate": {"template": "Finish"},
+                   "Spawnables": [{"SpawnableTemplate": {"template": "Gate"}},
+                                  {"SpawnableTemplate": {"template": "Barrel"}}]})")
+        .Write("levels/special/Special02.json", "{\"type\": \"LevelDefinition\",\n \"LevelLength\": 8,,")
+        .Write("levels/Level02.json", R"({"type": "LevelDefinition", "LevelLength": "far"})")
+        .Write("levels/Level03.json", R"({"LevelLength": 80})");
+    std::vector<std::string> levelProblems;
+    for (const std::string& problem : Tallowgate::CheckContent(folder.Root())) {
+        if (problem.rfind("levels/", 0) == 0) {
+            levelProblems.push_back(problem);
+        }
+    }
+    // The parser's own words follow the place; the place is what the author needs.
+    const std::string cut = "levels/special/Special02.json: /LevelLength (line 2, column 19): syntax error";
+    ASSERT_FALSE(levelProblems.empty());
+    EXPECT_EQ(levelProblems.back().substr(0, cut.size()), cut) << levelProblems.back();
+    levelProblems.back() = levelProblems.back().substr(0, cut.size());
+    EXPECT_EQ(levelProblems,
+              (std::vector<std::string>{
+                  "levels/Level02.json: /LevelLength: expected a number, found \"far\"",
+                  "levels/Level03.json: /: expected an object with \"type\": \"LevelDefinition\"",
+                  "levels/special/Special01.json: /EndTemplate: unknown template \"Finish\"",
+                  "levels/special/Special01.json: /Spawnables/1/SpawnableTemplate: unknown template \"Barrel\"",
+                  cut,
+              }));
 }
 
 }  // namespace

@@ -10,10 +10,13 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"
 #include "engine/core/SpriteLibrary.h"
+#include "engine/render/TextLabel.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -179,6 +182,35 @@ TEST_F(DataManagerTest, ShippedTablesLoadWithoutAnError)
     EXPECT_EQ(log.Count("CsvUtil"), 0);
     EXPECT_TRUE(data.AllTablesLoaded());
     EXPECT_GE(data.AllGunIds().size(), 6u);
+}
+
+// The shipped data manager builds a crate for every level, wrapping after the eighth, and
+// each crate carries its own level number on it.
+TEST(DataManagerShippedCrates, EveryLevelHasACrateShowingItsNumberAndLevelsWrapAfterTheLast)
+{
+    Tallowgate::RegisterGameTypes();
+    engine::LogCapture log;
+    engine::World world;
+    world.SetContent(std::make_shared<engine::Content>(TG_SOURCE_ASSETS));
+    DataManager& data = *engine::Instantiate(world, "DataManager").GetComponent<DataManager>();
+    struct Case {
+        int Level;
+        std::string Shown;  // the number written on the crate
+    };
+    for (const Case& c : {Case{1, "1"}, Case{4, "4"}, Case{8, "8"}, Case{9, "1"}, Case{16, "8"}, Case{19, "3"}}) {
+        SCOPED_TRACE("level " + std::to_string(c.Level));
+        engine::SceneObject* crate = data.InstantiateCrate(c.Level);
+        ASSERT_NE(crate, nullptr);
+        std::vector<engine::TextLabel*> labels;
+        crate->GetComponentsInChildren(labels);
+        ASSERT_FALSE(labels.empty());
+        for (const engine::TextLabel* label : labels) {
+            EXPECT_EQ(label->GetText(), c.Shown);
+        }
+        EXPECT_NE(data.FindCrateData(c.Level), std::nullopt);
+        world.Destroy(*crate);
+    }
+    EXPECT_EQ(log.Count("DataManager"), 0);
 }
 
 // ---- Player guns ----------------------------------------------------------------------------
