@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <unordered_set>
 
 namespace Tallowgate {
 
@@ -383,6 +384,15 @@ void CheckImages(const engine::Content& content, std::vector<std::string>& probl
     }
 }
 
+// A broken template placed by a scene and by another template is met once per place, with the
+// same words each time: each problem is listed once, where it was first met.
+std::vector<std::string> WithoutRepeats(std::vector<std::string> problems)
+{
+    std::unordered_set<std::string> seen;
+    std::erase_if(problems, [&seen](const std::string& problem) { return !seen.insert(problem).second; });
+    return problems;
+}
+
 }  // namespace
 
 std::vector<std::string> CheckContent(const fs::path& assets)
@@ -410,7 +420,7 @@ std::vector<std::string> CheckContent(const fs::path& assets)
     CheckLevels(content, problems);
     CheckSettings(content, problems);
     CheckImages(content, problems);
-    return problems;
+    return WithoutRepeats(std::move(problems));
 }
 
 }  // namespace Tallowgate
