@@ -59,12 +59,15 @@ TEST(FunctionalGateTest, TheIconFillsWithEachHitAndOnlyAnUnlockedGateGivesItsMod
         }
         EXPECT_EQ(gate.Hits(), std::min(c.hits, 5));
 
+        const engine::Ref<FunctionalGate> handle(gate);
         track.PutRunner(0.0f, k_GateZ);
         track.Tick(2);
         const auto& config = track.Runner().GetBulletConfig();
         const bool given = config.IsSplit || config.IsPenetration || config.IsIncendiary;
         EXPECT_EQ(given, c.gives);
-        EXPECT_EQ(gate.IsApplied(), c.gives);
+        // A gate that gives its mode is used up and gone by now; a locked one stands, unused.
+        const FunctionalGate* standing = handle.Get();
+        EXPECT_EQ(standing == nullptr || standing->IsApplied(), c.gives);
         if (c.gives) {
             EXPECT_EQ(config.IsSplit, std::string(c.type) == "Split");
             EXPECT_EQ(config.IsPenetration, std::string(c.type) == "Penetration");

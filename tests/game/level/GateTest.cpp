@@ -64,9 +64,11 @@ TEST(GateTest, EachHitAddsOneAndPassingGivesTheShownValue)
         EXPECT_EQ(Panel(gate).Color(), gate.GateColor());
         EXPECT_EQ(c.gain, gate.GateColor().g > gate.GateColor().r) << "green for a gain, red for a loss";
 
+        const engine::Ref<Gate> handle(gate);
         track.PutRunner(0.0f, k_GateZ);
         track.Tick();
-        EXPECT_TRUE(gate.IsApplied());
+        // Passing applies the gate and removes it at the end of that frame.
+        EXPECT_TRUE(handle.Get() == nullptr || handle.Get()->IsApplied());
         EXPECT_FLOAT_EQ(track.Gun().Damage(), c.damage);
         EXPECT_FLOAT_EQ(track.Gun().FireRate(), c.fireRate);
         EXPECT_FLOAT_EQ(track.Gun().Range(), c.range);
