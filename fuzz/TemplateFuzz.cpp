@@ -4,6 +4,7 @@
 // parses is built into a fresh world, with its creation hooks, and the world is torn down.
 // Bad content may only raise a ContentError, and must leave no object behind; any other
 // exception, crash, leak or undefined behaviour is a finding.
+#include "engine/EngineSystems.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/Instantiate.h"
@@ -120,6 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const bool s_Ready = [] {
         spdlog::set_level(spdlog::level::off);  // every rejected input logs; the lines still format
+        engine::UseEngineSystems();  // the renderers, colliders and UI types templates name
         Tallowgate::RegisterGameTypes();
         (void)Scratch();
         return true;
