@@ -8,20 +8,47 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
+// A money pickup turning on the track: it keeps its own angle (wrapped, so that it stays
+// precise over a long run) and sets it on its transform every frame.
 class Spinner : public engine::Component {
 public:
     static void DeclareFields(engine::FieldList<Spinner>& f) { f.Add("m_Speed", &Spinner::m_Speed); }
     void Update() override
     {
         m_Angle += m_Speed * GetWorld().DeltaTime();
+        if (m_Angle >= 360.0f) {
+            m_Angle -= 360.0f;
+        }
         GetTransform().SetLocalEulerAngles({0.0f, m_Angle, 0.0f});
     }
 
 private:
     float m_Speed = 90.0f;
     float m_Angle = 0.0f;
+};
+
+// A gun's cooldown: counts down each frame and, when it runs out, fires and starts again.
+class Cooldown : public engine::Component {
+public:
+    void Update() override
+    {
+        m_Left -= GetWorld().DeltaTime();
+        if (m_Left <= 0.0f) {
+            m_Left += m_Interval;
+            ++m_Shots;
+        }
+    }
+    [[nodiscard]] int Shots() const { return m_Shots; }
+
+private:
+    float m_Interval = 0.125f;
+    float m_Left = 0.0f;
+    int m_Shots = 0;
 };
 
 // A component with nothing to do each frame, as renderers and colliders are.
@@ -47,6 +74,38 @@ void BM_FrameOf10000Components(benchmark::State& state)
     state.counters["updating"] = updating;
 }
 BENCHMARK(BM_FrameOf10000Components)->ArgName("updating")->Arg(10000)->Arg(1000)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// 10,000 guns' cooldowns on as many objects: the walk with a component that touches only itself.
+void BM_FrameOf10000Cooldowns(benchmark::State& state)
+{
+    constexpr int k_Components = 10000;
+    engine::World world;
+    std::vector<Cooldown*> guns;
+    for (int i = 0; i < k_Components; ++i) {
+        guns.push_back(&world.CreateObject("gun").AddComponent<Cooldown>());
+    }
+    bench::MeasureFrames(state, [&world] { world.Tick(1.0f / 60.0f); }, 2);
+    benchmark::DoNotOptimize(guns.front()->Shots());
+}
+BENCHMARK(BM_FrameOf10000Cooldowns)->Unit(benchmark::kMicrosecond);
+
+// Destroying a world of `roots` root objects (a level's worth of track pieces and pickups);
+// items_per_second stays flat as the world grows when tearing down is linear.
+void BM_TearDownWorld(benchmark::State& state)
+{
+    const auto roots = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<engine::World>();
+        for (int i = 0; i < roots; ++i) {
+            world->CreateObject("piece").AddComponent<Marker>();
+        }
+        state.ResumeTiming();
+        world.reset();
+    }
+    state.SetItemsProcessed(state.iterations() * roots);
+}
+BENCHMARK(BM_TearDownWorld)->ArgName("roots")->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMicrosecond);
 
 // A 20-object hierarchy: a root with four arms of four parts each, and three loose parts.
 engine::Json TwentyObjectNode()

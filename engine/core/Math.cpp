@@ -6,15 +6,6 @@
 
 namespace engine {
 
-glm::quat EulerToQuat(const glm::vec3& eulerDegrees)
-{
-    const glm::vec3 r = glm::radians(eulerDegrees);
-    const glm::quat qx = glm::angleAxis(r.x, k_Right);
-    const glm::quat qy = glm::angleAxis(r.y, k_Up);
-    const glm::quat qz = glm::angleAxis(r.z, k_Forward);
-    return qy * qx * qz;  // z is applied first, y last
-}
-
 namespace {
 float Wrap360(float degrees)
 {

@@ -4,16 +4,6 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const
-{
-    return m_Owner->GetTransform();
-}
-
-World& Component::GetWorld() const
-{
-    return m_Owner->GetWorld();
-}
-
 void Component::Update()
 {
     GetWorld().StopWalking(*this, World::Walk::Update);

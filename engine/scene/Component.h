@@ -2,9 +2,12 @@
 // calls its own hooks. Order within a frame is written down in World.h.
 #pragma once
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Object.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace engine {
 
@@ -19,9 +22,23 @@ public:
     Component() = default;
     ~Component() override = default;
 
+    // Components live in the block pool (a component of an over-aligned type on the heap).
+    [[nodiscard]] static void* operator new(std::size_t bytes) { return BlockPool::Shared().Allocate(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept { BlockPool::Shared().Free(block, bytes); }
+    [[nodiscard]] static void* operator new(std::size_t bytes, std::align_val_t alignment)
+    {
+        return ::operator new(bytes, alignment);
+    }
+    static void operator delete(void* block, std::size_t bytes, std::align_val_t alignment) noexcept
+    {
+        ::operator delete(block, bytes, alignment);
+    }
+    [[nodiscard]] static void* operator new(std::size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept {}
+
     [[nodiscard]] SceneObject& GetObject() const { return *m_Owner; }
-    [[nodiscard]] Transform& GetTransform() const;
-    [[nodiscard]] World& GetWorld() const;
+    [[nodiscard]] Transform& GetTransform() const { return *m_Transform; }
+    [[nodiscard]] World& GetWorld() const { return *m_World; }
 
     // The component's own switch; it runs only when also its object is active in the hierarchy.
     [[nodiscard]] bool Enabled() const { return m_Enabled; }
@@ -65,6 +82,8 @@ private:
     static constexpr std::uint32_t k_NotWalked = UINT32_MAX;
 
     SceneObject* m_Owner = nullptr;
+    Transform* m_Transform = nullptr;  // the owner's, kept at hand for the per-frame hooks
+    World* m_World = nullptr;          // the owner's
     bool m_Enabled = true;
     bool m_Awoken = false;
     bool m_Started = false;

@@ -17,7 +17,10 @@ void LoadContext::Fail(std::string_view what) const
 
 std::string LoadContext::Where() const
 {
-    return file + ": " + (path.empty() ? std::string("/") : ExcerptPath(path));
+    std::string where(file);
+    where += ": ";
+    where += path.empty() ? std::string("/") : ExcerptPath(path);
+    return where;
 }
 
 PathScope::PathScope(LoadContext& ctx, std::string_view segment) : m_Ctx(ctx), m_Length(ctx.path.size())

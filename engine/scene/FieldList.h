@@ -18,6 +18,7 @@
 // derived class calls first.
 #pragma once
 
+#include "engine/core/PoolAllocator.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/ContentJson.h"
 #include "engine/scene/Ref.h"
@@ -48,8 +49,8 @@ struct Template;
 // What a load needs to know: where it is (for messages), the content to find templates and
 // assets in, and the hierarchy that references inside it point into.
 struct LoadContext {
-    std::string file;                 // e.g. "templates/runner/Runner.json"
-    std::string path;                 // JSON path of the value being read, e.g. "/components/0/m_Speed"
+    PooledString file;                // e.g. "templates/runner/Runner.json"
+    PooledString path;                // JSON path of the value being read, e.g. "/components/0/m_Speed"
     const Content* content = nullptr;
     SceneObject* root = nullptr;      // the object that paths are relative to
     std::vector<std::function<void()>> deferred;  // reference fix-ups, run once the tree exists

@@ -28,12 +28,14 @@ void Scene::AdoptRoot(std::unique_ptr<SceneObject> object)
 
 std::unique_ptr<SceneObject> Scene::ReleaseRoot(SceneObject& object)
 {
-    auto it = std::find_if(m_Roots.begin(), m_Roots.end(), [&](const auto& p) { return p.get() == &object; });
-    if (it == m_Roots.end()) {
+    // From the back: the roots released most are the newest (short-lived spawns) and the
+    // world frees its roots last first, which makes tearing down a world linear.
+    const auto it = std::find_if(m_Roots.rbegin(), m_Roots.rend(), [&](const auto& p) { return p.get() == &object; });
+    if (it == m_Roots.rend()) {
         return nullptr;
     }
     std::unique_ptr<SceneObject> owned = std::move(*it);
-    m_Roots.erase(it);
+    m_Roots.erase(std::next(it).base());
     owned->m_Scene = nullptr;
     return owned;
 }

@@ -119,8 +119,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose)
     } else {
         (scene && scene->IsLoaded() ? *scene : m_World.ActiveScene()).AdoptRoot(std::move(self));
     }
-    m_Transform.m_WorldDirty = false;  // force the walk: the new parent may be clean
-    m_Transform.MarkWorldDirty();
+    m_Transform.MarkSubtreeDirty();  // the pose under the new parent is new even if this one was stale
 
     if (keepWorldPose) {
         m_Transform.SetPosition(worldPosition);
@@ -152,6 +151,8 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component)
 {
     Component& ref = *component;
     ref.m_Owner = this;
+    ref.m_Transform = &m_Transform;
+    ref.m_World = &m_World;
     m_Components.push_back(std::move(component));
     m_World.RegisterBehaviour(ref);
     return ref;

@@ -2,8 +2,10 @@
 // objects it owns. Create, clone and destroy scene objects through the World.
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "engine/core/BlockPool.h"
 #include "engine/core/Object.h"
+#include "engine/core/PoolAllocator.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
 #include <memory>
@@ -18,8 +20,16 @@ class World;
 
 class SceneObject final : public Object {
 public:
+    // The lists an object owns; their storage comes from the block pool like the objects'.
+    using ChildList = std::vector<std::unique_ptr<SceneObject>, PoolAllocator<std::unique_ptr<SceneObject>>>;
+    using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+
     SceneObject(World& world, std::string name);
     ~SceneObject() override;
+
+    // Scene objects live in the block pool.
+    [[nodiscard]] static void* operator new(std::size_t bytes) { return BlockPool::Shared().Allocate(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept { BlockPool::Shared().Free(block, bytes); }
 
     [[nodiscard]] World& GetWorld() const { return m_World; }
     [[nodiscard]] Scene* GetScene() const;
@@ -42,7 +52,7 @@ public:
 
     // --- hierarchy ---
     [[nodiscard]] SceneObject* Parent() const { return m_Parent; }
-    [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& Children() const { return m_Children; }
+    [[nodiscard]] const ChildList& Children() const { return m_Children; }
     [[nodiscard]] SceneObject* Child(std::size_t index) const;
     // The descendant at a path of child names ("Body/Muzzle"); "" is this object itself.
     [[nodiscard]] SceneObject* Find(std::string_view path) const;
@@ -60,7 +70,7 @@ public:
     T& AddComponent(Args&&... args);
     // Adopts a component built elsewhere (templates, clones) without running its hooks.
     Component& AttachComponent(std::unique_ptr<Component> component);
-    [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
+    [[nodiscard]] const ComponentList& Components() const { return m_Components; }
     template <typename T>
     [[nodiscard]] T* GetComponent() const;
     template <typename T>
@@ -88,8 +98,8 @@ private:
     Transform m_Transform{*this};
     SceneObject* m_Parent = nullptr;
     Scene* m_Scene = nullptr;  // the scene of a root object; children ask their root
-    std::vector<std::unique_ptr<Component>> m_Components;
-    std::vector<std::unique_ptr<SceneObject>> m_Children;
+    ComponentList m_Components;
+    ChildList m_Children;
 };
 
 // --- template members ---

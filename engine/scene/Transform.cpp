@@ -12,28 +12,10 @@ Transform* Transform::Parent() const
     return parent ? &parent->GetTransform() : nullptr;
 }
 
-void Transform::SetLocalPosition(const glm::vec3& position)
-{
-    m_LocalPosition = position;
-    MarkWorldDirty();
-}
-
-void Transform::SetLocalRotation(const glm::quat& rotation)
-{
-    m_LocalRotation = glm::normalize(rotation);
-    MarkWorldDirty();
-}
-
-void Transform::SetLocalScale(const glm::vec3& scale)
-{
-    m_LocalScale = scale;
-    MarkWorldDirty();
-}
-
 void Transform::SetLocalPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale)
 {
     m_LocalPosition = position;
-    m_LocalRotation = glm::normalize(rotation);
+    m_LocalRotation = NormalisedIfNeeded(rotation);
     m_LocalScale = scale;
     MarkWorldDirty();
 }
@@ -89,14 +71,11 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const
     return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
 }
 
-void Transform::MarkWorldDirty()
+void Transform::MarkSubtreeDirty()
 {
-    if (m_WorldDirty) {
-        return;  // descendants were marked when this one was
-    }
     m_WorldDirty = true;
     for (const auto& child : m_Owner.Children()) {
-        child->GetTransform().MarkWorldDirty();
+        child->GetTransform().MarkWorldDirty();  // a stale child's subtree is stale already
     }
 }
 

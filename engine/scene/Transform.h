@@ -1,12 +1,16 @@
 // Local pose of a scene object (position, rotation, scale) relative to its parent, and the
-// world pose derived from it. The world matrix is cached and recomputed only after a change
-// to this transform or one of its ancestors.
+// world pose derived from it. The world matrix is computed when asked for and cached; a change
+// marks this transform and its descendants stale, and stops at any that are stale already
+// (their descendants were marked with them), so a part moved every frame and never read
+// costs a store and a flag test.
 #pragma once
 
 #include "engine/core/Math.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+#include <limits>
 
 namespace engine {
 
@@ -27,10 +31,27 @@ public:
     [[nodiscard]] const glm::quat& LocalRotation() const { return m_LocalRotation; }
     [[nodiscard]] const glm::vec3& LocalScale() const { return m_LocalScale; }
     [[nodiscard]] glm::vec3 LocalEulerAngles() const { return QuatToEuler(m_LocalRotation); }
-    void SetLocalPosition(const glm::vec3& position);
-    void SetLocalRotation(const glm::quat& rotation);
-    void SetLocalScale(const glm::vec3& scale);
-    void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+    void SetLocalPosition(const glm::vec3& position)
+    {
+        m_LocalPosition = position;
+        MarkWorldDirty();
+    }
+    // Normalises `rotation` when it is not of unit length already.
+    void SetLocalRotation(const glm::quat& rotation)
+    {
+        m_LocalRotation = NormalisedIfNeeded(rotation);
+        MarkWorldDirty();
+    }
+    void SetLocalScale(const glm::vec3& scale)
+    {
+        m_LocalScale = scale;
+        MarkWorldDirty();
+    }
+    void SetLocalEulerAngles(const glm::vec3& degrees)
+    {
+        m_LocalRotation = EulerToQuat(degrees);  // of unit length by construction
+        MarkWorldDirty();
+    }
     void SetLocalPose(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
 
     // --- world pose ---
@@ -55,14 +76,30 @@ public:
 
 private:
     friend class SceneObject;
-    void MarkWorldDirty();
+
+    // How far the squared length of a rotation may be from 1 before it is normalised: the
+    // rounding of a freshly made rotation, which normalising would not improve.
+    static constexpr float k_UnitTolerance = 2.0f * std::numeric_limits<float>::epsilon();
+    [[nodiscard]] static glm::quat NormalisedIfNeeded(const glm::quat& rotation)
+    {
+        const float lengthSquared = glm::dot(rotation, rotation);
+        const float offUnit = lengthSquared - 1.0f;
+        return offUnit <= k_UnitTolerance && offUnit >= -k_UnitTolerance ? rotation : glm::normalize(rotation);
+    }
+    void MarkWorldDirty()
+    {
+        if (!m_WorldDirty) {
+            MarkSubtreeDirty();
+        }
+    }
+    void MarkSubtreeDirty();
 
     SceneObject& m_Owner;
     glm::vec3 m_LocalPosition{0.0f};
     glm::quat m_LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_LocalScale{1.0f};
+    mutable bool m_WorldDirty = true;  // next to the pose: a setter touches one cache line
     mutable glm::mat4 m_LocalToWorld{1.0f};
-    mutable bool m_WorldDirty = true;
 };
 
 }  // namespace engine

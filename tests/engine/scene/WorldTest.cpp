@@ -1,8 +1,13 @@
 #include "engine/scene/World.h"
 
+#include "engine/core/BlockPool.h"
 #include "support/HookRecorder.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -236,6 +241,71 @@ TEST_F(WorldTest, TearingDownTheWorldDisablesAndDestroysEverything)
     }
     EXPECT_EQ(engine::World::Current(), &world);
     EXPECT_EQ(journal(), (Journal{"x.Awake", "x.OnEnable", "x.OnDisable", "x.OnDestroy"}));
+}
+
+TEST_F(WorldTest, RootsLeaveTheirSceneFromAnyPlaceAndTheOthersKeepTheirOrder)
+{
+    std::vector<engine::SceneObject*> roots;
+    for (const char* name : {"r0", "r1", "r2", "r3", "r4", "r5"}) {
+        roots.push_back(&world.CreateObject(name));
+    }
+    world.DontDestroyOnLoad(*roots[2]);
+    world.Destroy(*roots[0]);
+    world.Destroy(*roots[5]);
+    world.Tick(0.1f);
+    const auto names = [](const engine::Scene& scene) {
+        Journal seen;
+        for (const auto& root : scene.Roots()) {
+            seen.push_back(root->Name());
+        }
+        return seen;
+    };
+    EXPECT_EQ(names(world.ActiveScene()), (Journal{"r1", "r3", "r4"}));
+    EXPECT_EQ(names(world.PersistentScene()), (Journal{"r2"}));
+}
+
+// Components of sizes the block pool treats differently: larger than any pooled block, and
+// aligned more strictly than pooled blocks are.
+struct LargeComponent : engine::Component {
+    std::array<float, 600> samples{};
+};
+struct AlignedComponent : engine::Component {
+    alignas(64) glm::vec4 lanes[2]{};
+};
+
+TEST_F(WorldTest, StorageOfDestroyedObjectsIsReusedWhileTheirHandlesStayAbsent)
+{
+    const auto build = [this] {
+        engine::SceneObject& root = world.CreateObject("turret");
+        for (int arm = 0; arm < 6; ++arm) {  // enough children to grow the child list a few times
+            engine::SceneObject& part = world.CreateObject("arm", &root);
+            part.AddComponent<HookRecorder>();
+            part.AddComponent<LargeComponent>().samples.back() = 1.0f;
+            auto& aligned = part.AddComponent<AlignedComponent>();
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&aligned) % 64, 0u);
+        }
+        return engine::Ref<engine::SceneObject>(root);
+    };
+    const engine::BlockPool& pool = engine::BlockPool::Shared();
+    world.Destroy(*build());
+    world.Tick(0.1f);
+    const std::size_t liveBlocks = pool.LiveBlocks();
+    const std::size_t chunks = pool.ChunkCount();
+
+    std::vector<engine::Ref<engine::SceneObject>> destroyed;
+    for (int round = 0; round < 20; ++round) {
+        engine::Ref<engine::SceneObject> made = build();
+        EXPECT_GT(pool.LiveBlocks(), liveBlocks);
+        for (const auto& old : destroyed) {
+            EXPECT_FALSE(old) << "round " << round;
+        }
+        EXPECT_EQ(made->Children().size(), 6u);
+        world.Destroy(*made);
+        world.Tick(0.1f);
+        destroyed.push_back(made);
+        EXPECT_EQ(pool.LiveBlocks(), liveBlocks) << "round " << round << " left blocks behind";
+    }
+    EXPECT_EQ(pool.ChunkCount(), chunks);
 }
 
 }  // namespace
