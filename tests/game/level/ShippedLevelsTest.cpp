@@ -9,9 +9,8 @@
 #include "game/data/SaveManager.h"
 #include "game/level/LevelDefinition.h"
 #include "game/level/LevelLoader.h"
-#include "game/level/Obstacle.h"
-#include "game/runner/PlayerController.h"
 #include "game/runner/Inventory.h"
+#include "game/runner/PlayerController.h"
 
 #include "engine/core/Log.h"
 #include "support/ContentFolder.h"
@@ -19,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <iostream>
 #include <map>
 #include <string>
@@ -34,8 +32,6 @@ constexpr float k_Dt = 1.0f / 60.0f;
 constexpr float k_RunnerSpeed = 5.0f;
 // A run may take this long (knock-backs and belts included) before it counts as stuck.
 constexpr int k_MaxFrames = 60 * 90;
-// The runner has run into a block or target standing this close to it on both axes.
-constexpr float k_BumpReach = 0.9f;
 
 // Where the finger holds the runner, by how far down the track it is.
 struct PathPoint {
@@ -71,7 +67,7 @@ struct Played {
     std::map<std::string, int> counts;  // placed objects by template
     int targetMoney = 0;                // what every target on the track drops
     int trackMoney = -1;                // collected by the time the runner reached the level's end
-    std::vector<std::string> bumps;     // blocks and targets still standing when the runner got there
+    std::vector<float> knockBacks;      // where the runner ran into a target standing in its way
     float length = 0.0f;
     float width = 0.0f;
 };
@@ -106,27 +102,20 @@ Played Play(const ShippedLevel& level)
         if (!run) {
             return played;
         }
-        std::vector<const Tallowgate::Obstacle*> bumped;
+        bool wasKnocked = false;
         for (int i = 0; i < k_MaxFrames && run->Laps().size() < 2; ++i) {
             session.Frame(k_Dt);
             const LevelRun::Lap& lap = run->Laps().front();
             if (lap.ReachedEnd && played.trackMoney < 0) {
                 played.trackMoney = lap.Collected;
             }
+            // A target the runner runs into throws it back (and falls over without its money).
             const Tallowgate::PlayerController* runner = Tallowgate::PlayerController::Instance();
-            if (!runner || run->Laps().size() > 1) {
-                continue;
+            const bool knocked = runner && runner->IsKnockedBack();
+            if (knocked && !wasKnocked && run->Laps().size() == 1) {
+                played.knockBacks.push_back(runner->ZPosition());
             }
-            for (const Tallowgate::Obstacle* obstacle : session.World().FindObjectsOfType<Tallowgate::Obstacle>()) {
-                const glm::vec3 at = obstacle->GetTransform().Position();
-                if (!obstacle->IsDestroyed() && std::abs(at.z - runner->ZPosition()) < k_BumpReach &&
-                    std::abs(at.x - runner->XPosition()) < k_BumpReach &&
-                    std::find(bumped.begin(), bumped.end(), obstacle) == bumped.end()) {
-                    bumped.push_back(obstacle);
-                    played.bumps.push_back(obstacle->GetObject().Name() + " at z " +
-                                           std::to_string(static_cast<int>(at.z)));
-                }
-            }
+            wasKnocked = knocked;
         }
         played.laps = run->Laps();
         EXPECT_EQ(loader->CurrentLevelName(), level.Name);
@@ -171,8 +160,13 @@ TEST_P(ShippedLevels, BuildsCleanlyAndTheScriptedPathCrossesTheFinishWithMoney)
               << "; money collected " << played.trackMoney << " of " << played.targetMoney << " on the track, "
               << lap.Collected
               << " with the bonus zone\n  " << LevelRun::Describe(lap, 1) << "\n";
-    for (const std::string& bump : played.bumps) {
-        std::cout << "  ran into " << bump << "\n";
+    std::string passed;
+    for (const std::string& name : lap.Passed) {
+        passed += " " + name;
+    }
+    std::cout << "  left standing behind the runner:" << passed << "\n";
+    for (const float z : played.knockBacks) {
+        std::cout << "  ran into a target at z " << z << "\n";
     }
 
     EXPECT_GE(played.laps.size(), 2u) << "the run did not get off the far end within " << k_MaxFrames << " frames";
@@ -183,8 +177,10 @@ TEST_P(ShippedLevels, BuildsCleanlyAndTheScriptedPathCrossesTheFinishWithMoney)
     EXPECT_GE(static_cast<float>(played.trackMoney), level.MinShare * static_cast<float>(played.targetMoney))
         << "the path collects too little of the level's money: " << LevelRun::Describe(lap, 1);
     if (level.NothingToBumpInto) {
-        EXPECT_TRUE(played.bumps.empty()) << "an early level's path shoots everything in its way; it ran into "
-                                          << played.bumps.front();
+        // A block or target that is shot down lets the runner through untouched.
+        EXPECT_TRUE(played.knockBacks.empty()) << "an early level's path shoots every target in its way";
+        EXPECT_EQ(CountOf(lap.Hit, "Obstacle"), 0)
+            << "an early level's path shoots every block in its way: " << LevelRun::Describe(lap, 1);
     }
     if (level.TakesEveryGate) {
         // A gate that is taken is gone; one still standing behind the runner was missed.
@@ -204,8 +200,8 @@ const ShippedLevel k_Levels[] = {
      0.9f, true, true},
     {"Level04", false, 4, {{0, 0}, {26, 0}, {30, -1.2f}, {38, -1.2f}, {42, 0}, {76, 0}, {78, 1.2f}, {86, 1.2f}, {90, 0}},
      0.0f, false, false},
-    {"Level05", false, 5, {{0, 0}, {30, 0}, {32, -1.2f}, {40, -1.2f}, {44, 0}, {100, 0}, {102, -1.2f}, {110, -1.2f},
-                           {114, 0}},
+    {"Level05", false, 5, {{0, 0}, {30, 0}, {32, -1.2f}, {40, -1.2f}, {44, 0}, {92, 0}, {94, -1.2f}, {104, -1.2f},
+                           {106, 0}},
      0.0f, false, false},
     {"Level06", false, 6, {{0, 0}, {58, 0}, {60, 1.2f}, {68, 1.2f}, {72, 0}}, 0.0f, false, false},
     {"Level07", false, 7, {{0, 0}, {86, 0}, {88, -1.2f}, {98, -1.2f}, {102, 0}}, 0.0f, false, false},
@@ -214,7 +210,7 @@ const ShippedLevel k_Levels[] = {
                            {118, 0}, {120, 1.2f}, {128, 1.2f}, {132, 0}},
      0.0f, false, false},
     {"Level10", false, 10, {{0, 0}, {30, 0}, {32, -1.2f}, {40, -1.2f}, {44, 0}}, 0.0f, false, false},
-    {"Special01", true, 1, {{0, 0}, {10, 0}, {12, -1.5f}, {46, -1.5f}, {48, 0}, {78, 0}, {80, 1.5f}}, 0.7f, false,
+    {"Special01", true, 1, {{0, 0}, {10, 0}, {12, -1.5f}, {46, -1.5f}, {48, 0}, {73, 0}, {75, 1.5f}}, 0.7f, false,
      true},
     {"Special02", true, 2, {{0, 0}, {104, 0}, {106, 1.2f}, {116, 1.2f}}, 0.0f, false, false},
     {"Special03", true, 3, {{0, 0}, {8, 0}, {10, -1.2f}, {16, -1.2f}, {20, 0}, {44, 0}, {46, 1.2f}, {54, 1.2f},
