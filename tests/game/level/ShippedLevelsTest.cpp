@@ -1,6 +1,6 @@
 // Every shipped level, played headless by a script through the level-run harness: the level
 // builds with no error line, the runner gets down the track and over the finish line on the
-// table's path, picks up money, and on the first levels bumps into nothing it could have shot.
+// table's path, picks up money and shoots down whatever stands in its way before running into it.
 // Each case prints the level's length, its object counts and the money the path collected.
 #include "game/level/LevelRun.h"
 
@@ -44,13 +44,16 @@ struct ShippedLevel {
     bool Special;
     int Number;
     std::vector<PathPoint> Path;
-    float MinShare;           // the path collects at least this share of the targets' money
-                              // before the level's end (0: some money)
-    bool NothingToBumpInto;   // the path shoots every target and block before reaching it
-    bool TakesEveryGate;      // the path goes through every single gate of the level
+    // The path collects at least this share of the targets' money before the level's end (0:
+    // some money).
+    float MinShare;
+    bool TakesEveryGate;  // the path goes through every single gate of the level
 };
 
-void PrintTo(const ShippedLevel& level, std::ostream* os) { *os << level.Name; }
+void PrintTo(const ShippedLevel& level, std::ostream* os)
+{
+    *os << level.Name;
+}
 
 std::vector<LevelRun::SteerPoint> ScriptOf(const std::vector<PathPoint>& path)
 {
@@ -158,8 +161,7 @@ TEST_P(ShippedLevels, BuildsCleanlyAndTheScriptedPathCrossesTheFinishWithMoney)
     }
     std::cout << level.Name << ": length " << played.length << ", width " << played.width << ", objects" << counts
               << "; money collected " << played.trackMoney << " of " << played.targetMoney << " on the track, "
-              << lap.Collected
-              << " with the bonus zone\n  " << LevelRun::Describe(lap, 1) << "\n";
+              << lap.Collected << " with the bonus zone\n  " << LevelRun::Describe(lap, 1) << "\n";
     std::string passed;
     for (const std::string& name : lap.Passed) {
         passed += " " + name;
@@ -176,12 +178,11 @@ TEST_P(ShippedLevels, BuildsCleanlyAndTheScriptedPathCrossesTheFinishWithMoney)
     EXPECT_GT(played.trackMoney, 0) << LevelRun::Describe(lap, 1);
     EXPECT_GE(static_cast<float>(played.trackMoney), level.MinShare * static_cast<float>(played.targetMoney))
         << "the path collects too little of the level's money: " << LevelRun::Describe(lap, 1);
-    if (level.NothingToBumpInto) {
-        // A block or target that is shot down lets the runner through untouched.
-        EXPECT_TRUE(played.knockBacks.empty()) << "an early level's path shoots every target in its way";
-        EXPECT_EQ(CountOf(lap.Hit, "Obstacle"), 0)
-            << "an early level's path shoots every block in its way: " << LevelRun::Describe(lap, 1);
-    }
+    // The path shoots every target and block in its way before it gets there: a block or target
+    // that is shot down lets the runner through untouched.
+    EXPECT_TRUE(played.knockBacks.empty()) << "the path runs into a target it could not shoot down in time";
+    EXPECT_EQ(CountOf(lap.Hit, "Obstacle"), 0)
+        << "the path runs into a block it could not shoot down in time: " << LevelRun::Describe(lap, 1);
     if (level.TakesEveryGate) {
         // A gate that is taken is gone; one still standing behind the runner was missed.
         EXPECT_EQ(CountOf(lap.Passed, "Gate"), 0) << "the path misses a gate: " << LevelRun::Describe(lap, 1);
@@ -191,35 +192,31 @@ TEST_P(ShippedLevels, BuildsCleanlyAndTheScriptedPathCrossesTheFinishWithMoney)
 
 // Paths are the finger's x by distance down the track; the runner follows with some lag, so
 // each move starts a few units before the object it is for.
+// clang-format off
 const ShippedLevel k_Levels[] = {
-    {"Level01", false, 1, {{0, 0}, {67, 0}, {68, -1.2f}, {76, -1.2f}, {78, 0}}, 0.9f, true, true},
-    {"Level02", false, 2, {{0, 0}, {25, 0}, {27, 1.2f}, {42, 1.2f}, {45, -1.2f}, {70, -1.2f}, {73, 0}}, 0.9f, true,
-     true},
+    // name, special, number, path {z, x}..., money share, takes every gate
+    {"Level01", false, 1, {{0, 0}, {67, 0}, {68, -1.2f}, {76, -1.2f}, {78, 0}}, 0.9f, true},
+    {"Level02", false, 2, {{0, 0}, {25, 0}, {27, 1.2f}, {42, 1.2f}, {45, -1.2f}, {70, -1.2f}, {73, 0}}, 0.9f, true},
     {"Level03", false, 3, {{0, 0}, {14, 0}, {16, -1.2f}, {25, -1.2f}, {27, 1.2f}, {33, 1.2f}, {35, 0}, {63, 0},
-                           {65, -1.2f}, {71, -1.2f}, {73, 1.2f}, {79, 1.2f}, {81, 0}},
-     0.9f, true, true},
-    {"Level04", false, 4, {{0, 0}, {26, 0}, {30, -1.2f}, {38, -1.2f}, {42, 0}, {76, 0}, {78, 1.2f}, {86, 1.2f}, {90, 0}},
-     0.0f, false, false},
+                           {65, -1.2f}, {71, -1.2f}, {73, 1.2f}, {79, 1.2f}, {81, 0}}, 0.9f, true},
+    {"Level04", false, 4, {{0, 0}, {26, 0}, {30, -1.2f}, {38, -1.2f}, {42, 0}, {76, 0}, {78, 1.2f}, {86, 1.2f},
+                           {90, 0}}, 0.0f, false},
     {"Level05", false, 5, {{0, 0}, {30, 0}, {32, -1.2f}, {40, -1.2f}, {44, 0}, {92, 0}, {94, -1.2f}, {104, -1.2f},
-                           {106, 0}},
-     0.0f, false, false},
-    {"Level06", false, 6, {{0, 0}, {58, 0}, {60, 1.2f}, {68, 1.2f}, {72, 0}}, 0.0f, false, false},
-    {"Level07", false, 7, {{0, 0}, {86, 0}, {88, -1.2f}, {98, -1.2f}, {102, 0}}, 0.0f, false, false},
-    {"Level08", false, 8, {{0, 0}, {114, 0}, {116, 1.2f}, {126, 1.2f}, {130, 0}}, 0.0f, false, false},
+                           {106, 0}}, 0.0f, false},
+    {"Level06", false, 6, {{0, 0}, {58, 0}, {60, 1.2f}, {68, 1.2f}, {72, 0}}, 0.0f, false},
+    {"Level07", false, 7, {{0, 0}, {86, 0}, {88, -1.2f}, {98, -1.2f}, {102, 0}}, 0.0f, false},
+    {"Level08", false, 8, {{0, 0}, {114, 0}, {116, 1.2f}, {126, 1.2f}, {130, 0}}, 0.0f, false},
     {"Level09", false, 9, {{0, 0}, {30, 0}, {32, -1.2f}, {40, -1.2f}, {56, -1.3f}, {66, -1.3f}, {70, 0},
-                           {118, 0}, {120, 1.2f}, {128, 1.2f}, {132, 0}},
-     0.0f, false, false},
-    {"Level10", false, 10, {{0, 0}, {30, 0}, {32, -1.2f}, {40, -1.2f}, {44, 0}}, 0.0f, false, false},
-    {"Special01", true, 1, {{0, 0}, {10, 0}, {12, -1.5f}, {46, -1.5f}, {48, 0}, {73, 0}, {75, 1.5f}}, 0.7f, false,
-     true},
-    {"Special02", true, 2, {{0, 0}, {104, 0}, {106, 1.2f}, {116, 1.2f}}, 0.0f, false, false},
+                           {118, 0}, {120, 1.2f}, {128, 1.2f}, {132, 0}}, 0.0f, false},
+    {"Level10", false, 10, {{0, 0}, {30, 0}, {32, -1.2f}, {40, -1.2f}, {44, 0}}, 0.0f, false},
+    {"Special01", true, 1, {{0, 0}, {10, 0}, {12, -1.5f}, {46, -1.5f}, {48, 0}, {73, 0}, {75, 1.5f}}, 0.7f, true},
+    {"Special02", true, 2, {{0, 0}, {104, 0}, {106, 1.2f}, {116, 1.2f}}, 0.0f, false},
     {"Special03", true, 3, {{0, 0}, {8, 0}, {10, -1.2f}, {16, -1.2f}, {20, 0}, {44, 0}, {46, 1.2f}, {54, 1.2f},
-                            {58, 0}, {106, 0}, {108, -1.2f}, {116, -1.2f}, {120, 0}},
-     0.0f, false, false},
+                            {58, 0}, {106, 0}, {108, -1.2f}, {116, -1.2f}, {120, 0}}, 0.0f, false},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevels, ::testing::ValuesIn(k_Levels),
                          [](const ::testing::TestParamInfo<ShippedLevel>& param) { return param.param.Name; });
 
 }  // namespace
-
