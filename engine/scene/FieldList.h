@@ -20,6 +20,7 @@
 
 #include "engine/scene/ContentError.h"
 #include "engine/scene/ContentJson.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 
@@ -41,7 +42,6 @@ namespace engine {
 
 class Content;
 class SceneObject;
-struct Template;
 
 // --- contexts -------------------------------------------------------------------------
 
@@ -86,29 +86,6 @@ struct CloneContext {
         const auto it = map.find(source);
         return it == map.end() ? source : static_cast<T*>(it->second);
     }
-};
-
-// --- codecs: how one field type loads and copies ---------------------------------------
-
-template <typename T>
-struct FieldCodec;
-
-// A reference to another template by name: {"template": "Name"}.
-struct TemplateRef {
-    const Template* ptr = nullptr;
-    [[nodiscard]] explicit operator bool() const { return ptr != nullptr; }
-    [[nodiscard]] const Template& operator*() const { return *ptr; }
-    [[nodiscard]] const Template* operator->() const { return ptr; }
-    friend bool operator==(const TemplateRef&, const TemplateRef&) = default;
-};
-
-// A configuration asset by name: {"asset": "GunsConfig"}. T names its type in k_TypeName.
-template <typename T>
-struct AssetRef {
-    const T* ptr = nullptr;
-    [[nodiscard]] explicit operator bool() const { return ptr != nullptr; }
-    [[nodiscard]] const T& operator*() const { return *ptr; }
-    [[nodiscard]] const T* operator->() const { return ptr; }
 };
 
 // --- the field list -------------------------------------------------------------------
@@ -198,7 +175,7 @@ private:
 template <typename T>
 concept HasFieldList = requires(FieldList<T>& f) { T::DeclareFields(f); };
 
-// --- codecs ---------------------------------------------------------------------------
+// --- codecs: how one field type loads and copies ---------------------------------------
 
 namespace detail {
 [[noreturn]] void FailType(const LoadContext& ctx, const Json& j, std::string_view expected);
