@@ -5,7 +5,7 @@
 
 #include "engine/core/ObjectPool.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/InstanceSlot.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"

@@ -9,7 +9,7 @@
 #include "game/data/GunsConfig.h"
 
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/InstanceSlot.h"
 #include "engine/scene/Ref.h"
 
@@ -21,10 +21,7 @@ namespace Tallowgate {
 
 class DataManager : public engine::Component {
 public:
-    static void DeclareFields(engine::FieldList<DataManager>& f)
-    {
-        f.Add("m_GunsConfig", &DataManager::m_GunsConfig).Add("m_CratesConfig", &DataManager::m_CratesConfig);
-    }
+    static void DeclareFields(engine::FieldList<DataManager>& f);
 
     // The registered instance, or null when none exists.
     [[nodiscard]] static DataManager* Instance() { return s_Instance.Get(); }
