@@ -15,6 +15,7 @@
 #pragma once
 
 #include "game/data/SaveDictionary.h"
+#include "game/data/SaveFieldListFwd.h"
 #include "game/data/SaveJson.h"
 #include "game/data/SaveRule.h"
 
@@ -26,9 +27,6 @@
 #include <vector>
 
 namespace Tallowgate {
-
-template <class Record>
-class SaveFieldList;
 
 template <class T>
 concept HasSaveFields = requires(SaveFieldList<T>& f) { T::DeclareSaveFields(f); };

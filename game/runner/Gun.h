@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldListFwd.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
 
 #include <glm/glm.hpp>  // Required for: colours
 
