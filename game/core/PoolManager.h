@@ -13,7 +13,7 @@
 #include "game/core/EntityGroup.h"
 
 #include <glm/glm.hpp>                   // Required for: positions
-#include <glm/gtc/quaternion.hpp>        // Required for: rotations
+#include <glm/ext/quaternion_float.hpp>  // Required for: glm::quat
 
 #include <cstdint>
 #include <memory>

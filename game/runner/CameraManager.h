@@ -11,7 +11,6 @@
 #include "engine/tween/Tween.h"
 
 #include <glm/glm.hpp>                // Required for: offsets
-#include <glm/gtc/quaternion.hpp>     // Required for: rotations
 
 namespace Tallowgate {
 
