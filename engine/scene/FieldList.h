@@ -2,17 +2,23 @@
 // configuration asset from JSON and copies a live object (remapping references that point
 // inside the copied hierarchy to the copy). A class declares its fields like this:
 //
+//   // PlayerGun.h (includes "engine/scene/FieldListFwd.h")
 //   class PlayerGun : public engine::Component {
 //   public:
-//       static void DeclareFields(engine::FieldList<PlayerGun>& f)
-//       {
-//           f.Add("m_Speed", &PlayerGun::m_Speed).Add("m_Muzzle", &PlayerGun::m_Muzzle);
-//       }
+//       static void DeclareFields(engine::FieldList<PlayerGun>& f);
 //   private:
 //       float m_Speed = 5.0f;                 // a field missing from the JSON keeps this default
 //       engine::Ref<engine::SceneObject> m_Muzzle;   // {"path": "Body/Muzzle"}
 //   };
 //
+//   // PlayerGun.cpp (includes this header)
+//   void PlayerGun::DeclareFields(engine::FieldList<PlayerGun>& f)
+//   {
+//       f.Add("m_Speed", &PlayerGun::m_Speed).Add("m_Muzzle", &PlayerGun::m_Muzzle);
+//   }
+//
+// The body stays in the source so that what includes the class's header does not compile
+// the field list for it.
 // A base class that has fields of its own declares them in a template
 // (`template <class Self> static void DeclareBaseFields(engine::FieldList<Self>& f)`) that the
 // derived class calls first.

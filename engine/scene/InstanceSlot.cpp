@@ -9,6 +9,7 @@
 #include <cxxabi.h>  // Required for: abi::__cxa_demangle, the name of an unregistered type
 
 #include <cstdlib>
+#include <typeindex>
 
 namespace engine::detail {
 
