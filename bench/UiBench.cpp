@@ -2,6 +2,7 @@
 // building the frame's UI draw list of the steady screen, and whole frames while the money
 // label rolls (its text changes every frame, so its layout is made again each time).
 #include "engine/input/PointerInput.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"

@@ -5,6 +5,8 @@
 #include "game/data/SaveFileDecoder.h"
 #include "game/data/SaveStore.h"
 
+#include <spdlog/spdlog.h>  // Required for: a silent log while fuzzing
+
 #include <cstddef>
 #include <cstdint>
 #include <string>

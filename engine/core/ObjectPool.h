@@ -3,16 +3,21 @@
 // handing out and giving back allocate nothing.
 #pragma once
 
-#include <spdlog/spdlog.h>
-
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace engine {
+
+namespace detail {
+// The pool's log line, written once in ObjectPool.cpp rather than in every pool type.
+void LogPoolEntryLost(std::string_view pool, std::size_t index);
+}  // namespace detail
 
 // `T` is a cheap handle (an id, a reference handle); `Hash` and `Equal` must keep working
 // for items that are no longer alive, since the pool still has to recognise them.
@@ -122,7 +127,7 @@ private:
     void Replace(std::size_t index)
     {
         Entry& entry = m_Entries[index];
-        spdlog::warn("{}: entry {} was destroyed outside the pool; making a new one", m_Name, index);
+        detail::LogPoolEntryLost(m_Name, index);
         if (entry.InUse) {
             --m_UsedCount;
         }

@@ -1,7 +1,15 @@
 // The box collider's shape.
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/scene/FieldList.h"
+
 namespace engine {
+
+void BoxCollider::DeclareFields(FieldList<BoxCollider>& f)
+{
+    DeclareBaseFields(f);
+    f.Add("m_Size", &BoxCollider::m_Size);
+}
 
 void BoxCollider::SetSize(const glm::vec3& size)
 {

@@ -8,11 +8,7 @@ namespace engine {
 
 class BoxCollider final : public Collider {
 public:
-    static void DeclareFields(FieldList<BoxCollider>& f)
-    {
-        DeclareBaseFields(f);
-        f.Add("m_Size", &BoxCollider::m_Size);
-    }
+    static void DeclareFields(FieldList<BoxCollider>& f);
 
     // Full edge lengths before the object's scale.
     [[nodiscard]] const glm::vec3& Size() const { return m_Size; }

@@ -5,7 +5,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 #include <glm/glm.hpp>
 

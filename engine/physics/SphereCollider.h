@@ -8,11 +8,7 @@ namespace engine {
 
 class SphereCollider final : public Collider {
 public:
-    static void DeclareFields(FieldList<SphereCollider>& f)
-    {
-        DeclareBaseFields(f);
-        f.Add("m_Radius", &SphereCollider::m_Radius);
-    }
+    static void DeclareFields(FieldList<SphereCollider>& f);
 
     // The radius before the object's scale.
     [[nodiscard]] float Radius() const { return m_Radius; }

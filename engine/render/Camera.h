@@ -4,7 +4,7 @@
 #pragma once
 
 #include <glm/glm.hpp>                // Required for: vectors and matrices
-#include <glm/gtc/quaternion.hpp>     // Required for: glm::quat
+#include <glm/ext/quaternion_float.hpp>  // Required for: glm::quat
 
 namespace engine {
 

@@ -3,12 +3,23 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
 #include <cmath>
 
 namespace engine {
+
+void FollowCamera::DeclareFields(FieldList<FollowCamera>& f)
+{
+    f.Add("m_FollowTarget", &FollowCamera::m_FollowTarget)
+        .Add("m_FollowOffset", &FollowCamera::m_FollowOffset)
+        .Add("m_CameraSpaceOffset", &FollowCamera::m_CameraSpaceOffset)
+        .Add("m_Damping", &FollowCamera::m_Damping)
+        .Add("m_Rotation", &FollowCamera::m_Rotation)
+        .Add("m_BindToTarget", &FollowCamera::m_BindToTarget);
+}
 
 namespace {
 

@@ -5,8 +5,9 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
 
 #include <optional>
 
@@ -14,15 +15,7 @@ namespace engine {
 
 class FollowCamera final : public Component {
 public:
-    static void DeclareFields(FieldList<FollowCamera>& f)
-    {
-        f.Add("m_FollowTarget", &FollowCamera::m_FollowTarget)
-            .Add("m_FollowOffset", &FollowCamera::m_FollowOffset)
-            .Add("m_CameraSpaceOffset", &FollowCamera::m_CameraSpaceOffset)
-            .Add("m_Damping", &FollowCamera::m_Damping)
-            .Add("m_Rotation", &FollowCamera::m_Rotation)
-            .Add("m_BindToTarget", &FollowCamera::m_BindToTarget);
-    }
+    static void DeclareFields(FieldList<FollowCamera>& f);
     // Makes "FollowCamera" known to templates and clones (safe to call again).
     static void RegisterType();
 

@@ -1,9 +1,26 @@
 // Keys of material descriptions, for sharing.
 #include "engine/render/MaterialDescription.h"
 
+#include "engine/scene/FieldList.h"
+
 #include <spdlog/fmt/fmt.h>  // Required for: fmt::format (the standard one is not in our compiler yet)
 
 namespace engine {
+
+void MaterialDescription::DeclareFields(FieldList<MaterialDescription>& f)
+{
+    f.Add("Color", &MaterialDescription::Color)
+        .Add("Texture", &MaterialDescription::Texture)
+        .Add("Pattern", &MaterialDescription::Pattern)
+        .Add("PatternFirst", &MaterialDescription::PatternFirst)
+        .Add("PatternSecond", &MaterialDescription::PatternSecond)
+        .Add("PatternCount", &MaterialDescription::PatternCount)
+        .Add("Nearest", &MaterialDescription::Nearest)
+        .Add("TextureScale", &MaterialDescription::TextureScale)
+        .Add("TextureOffset", &MaterialDescription::TextureOffset)
+        .Add("Transparent", &MaterialDescription::Transparent)
+        .Add("Lit", &MaterialDescription::Lit);
+}
 
 namespace {
 

@@ -3,7 +3,9 @@
 // or a generated pattern; Color multiplies it either way.
 #pragma once
 
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
+
+#include <glm/glm.hpp>  // Required for: colours and texture placement
 
 #include <string>
 
@@ -22,20 +24,7 @@ struct MaterialDescription {
     bool Transparent = false;
     bool Lit = true;
 
-    static void DeclareFields(FieldList<MaterialDescription>& f)
-    {
-        f.Add("Color", &MaterialDescription::Color)
-            .Add("Texture", &MaterialDescription::Texture)
-            .Add("Pattern", &MaterialDescription::Pattern)
-            .Add("PatternFirst", &MaterialDescription::PatternFirst)
-            .Add("PatternSecond", &MaterialDescription::PatternSecond)
-            .Add("PatternCount", &MaterialDescription::PatternCount)
-            .Add("Nearest", &MaterialDescription::Nearest)
-            .Add("TextureScale", &MaterialDescription::TextureScale)
-            .Add("TextureOffset", &MaterialDescription::TextureOffset)
-            .Add("Transparent", &MaterialDescription::Transparent)
-            .Add("Lit", &MaterialDescription::Lit);
-    }
+    static void DeclareFields(FieldList<MaterialDescription>& f);
 
     // True for "" and the pattern names above.
     [[nodiscard]] bool HasKnownPattern() const;

@@ -4,20 +4,17 @@
 // Tint with SetColor to keep that sharing; OwnMaterial gives this renderer a copy of its own.
 #pragma once
 
-#include "engine/render/RenderFieldCodecs.h"
+#include "engine/render/MaterialSlot.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderList.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/FieldListFwd.h"
 
 namespace engine {
 
 class MeshRenderer final : public Component {
 public:
-    static void DeclareFields(FieldList<MeshRenderer>& f)
-    {
-        f.Add("m_Mesh", &MeshRenderer::m_Mesh)
-            .Add("m_Material", &MeshRenderer::m_Material)
-            .Add("m_Color", &MeshRenderer::m_Color);
-    }
+    static void DeclareFields(FieldList<MeshRenderer>& f);
     // Makes "MeshRenderer" known to templates and clones (safe to call again).
     static void RegisterType();
 

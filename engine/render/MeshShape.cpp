@@ -2,12 +2,23 @@
 #include "engine/render/MeshShape.h"
 
 #include "engine/render/MeshBuilder.h"
+#include "engine/scene/FieldList.h"
 
 #include <algorithm>
 #include <array>
 #include <spdlog/fmt/fmt.h>  // Required for: fmt::format (the standard one is not in our compiler yet)
 
 namespace engine {
+
+void MeshShape::DeclareFields(FieldList<MeshShape>& f)
+{
+    f.Add("Shape", &MeshShape::Shape)
+        .Add("Size", &MeshShape::Size)
+        .Add("Radius", &MeshShape::Radius)
+        .Add("Height", &MeshShape::Height)
+        .Add("Segments", &MeshShape::Segments)
+        .Add("Rings", &MeshShape::Rings);
+}
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/render/Mesh.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 #include <optional>
 #include <string>
@@ -20,15 +20,7 @@ struct MeshShape {
     int Segments = 0;       // steps around (or per rounded edge)
     int Rings = 0;          // steps from pole to pole (Sphere) or per half sphere (Capsule)
 
-    static void DeclareFields(FieldList<MeshShape>& f)
-    {
-        f.Add("Shape", &MeshShape::Shape)
-            .Add("Size", &MeshShape::Size)
-            .Add("Radius", &MeshShape::Radius)
-            .Add("Height", &MeshShape::Height)
-            .Add("Segments", &MeshShape::Segments)
-            .Add("Rings", &MeshShape::Rings);
-    }
+    static void DeclareFields(FieldList<MeshShape>& f);
 
     // True for the shape names above.
     [[nodiscard]] static bool IsKnown(std::string_view shape);

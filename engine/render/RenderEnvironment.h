@@ -3,7 +3,7 @@
 // It can be kept as a configuration asset (config/<Name>.json with "type": "RenderEnvironment").
 #pragma once
 
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 #include <glm/glm.hpp>  // Required for: colours and directions
 
@@ -25,17 +25,7 @@ struct RenderEnvironment {
     float FogStart = 60.0f;  // distance from the camera where fog begins
     float FogEnd = 160.0f;   // distance where only fog is left
 
-    static void DeclareFields(FieldList<RenderEnvironment>& f)
-    {
-        f.Add("LightDirection", &RenderEnvironment::LightDirection)
-            .Add("LightColor", &RenderEnvironment::LightColor)
-            .Add("AmbientColor", &RenderEnvironment::AmbientColor)
-            .Add("SkyTopColor", &RenderEnvironment::SkyTopColor)
-            .Add("SkyHorizonColor", &RenderEnvironment::SkyHorizonColor)
-            .Add("FogEnabled", &RenderEnvironment::FogEnabled)
-            .Add("FogStart", &RenderEnvironment::FogStart)
-            .Add("FogEnd", &RenderEnvironment::FogEnd);
-    }
+    static void DeclareFields(FieldList<RenderEnvironment>& f);
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/Content.h"
+#include "engine/scene/FieldList.h"
 
 namespace engine {
 

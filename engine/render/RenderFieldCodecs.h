@@ -6,7 +6,7 @@
 
 #include "engine/render/MaterialSlot.h"
 #include "engine/render/Mesh.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 #include <memory>
 

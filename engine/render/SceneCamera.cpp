@@ -3,9 +3,17 @@
 
 #include "engine/render/RenderScene.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
+
+void SceneCamera::DeclareFields(FieldList<SceneCamera>& f)
+{
+    f.Add("m_FieldOfView", &SceneCamera::m_FieldOfView)
+        .Add("m_NearPlane", &SceneCamera::m_NearPlane)
+        .Add("m_FarPlane", &SceneCamera::m_FarPlane);
+}
 
 void SceneCamera::RegisterType()
 {

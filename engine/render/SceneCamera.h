@@ -6,18 +6,13 @@
 
 #include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 namespace engine {
 
 class SceneCamera final : public Component {
 public:
-    static void DeclareFields(FieldList<SceneCamera>& f)
-    {
-        f.Add("m_FieldOfView", &SceneCamera::m_FieldOfView)
-            .Add("m_NearPlane", &SceneCamera::m_NearPlane)
-            .Add("m_FarPlane", &SceneCamera::m_FarPlane);
-    }
+    static void DeclareFields(FieldList<SceneCamera>& f);
     // Makes "SceneCamera" known to templates and clones (safe to call again).
     static void RegisterType();
 

@@ -6,6 +6,7 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/SceneCamera.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteLibrary.h"
@@ -18,6 +19,18 @@
 #include <tuple>
 
 namespace engine {
+
+void SpriteRenderer::DeclareFields(FieldList<SpriteRenderer>& f)
+{
+    f.Add("m_Sprite", &SpriteRenderer::m_Sprite)
+        .Add("m_Color", &SpriteRenderer::m_Color)
+        .Add("m_Size", &SpriteRenderer::m_Size)
+        .Add("m_Billboard", &SpriteRenderer::m_Billboard)
+        .Add("m_FillMethod", &SpriteRenderer::m_FillMethod)
+        .Add("m_FillAmount", &SpriteRenderer::m_FillAmount)
+        .Add("m_FillOrigin", &SpriteRenderer::m_FillOrigin)
+        .Add("m_FillClockwise", &SpriteRenderer::m_FillClockwise);
+}
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "engine/render/RenderScene.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/render/FillMethod.h"
 
 #include <memory>
@@ -26,17 +26,7 @@ struct Sprite;
 
 class SpriteRenderer final : public Component, public RenderScene::Source {
 public:
-    static void DeclareFields(FieldList<SpriteRenderer>& f)
-    {
-        f.Add("m_Sprite", &SpriteRenderer::m_Sprite)
-            .Add("m_Color", &SpriteRenderer::m_Color)
-            .Add("m_Size", &SpriteRenderer::m_Size)
-            .Add("m_Billboard", &SpriteRenderer::m_Billboard)
-            .Add("m_FillMethod", &SpriteRenderer::m_FillMethod)
-            .Add("m_FillAmount", &SpriteRenderer::m_FillAmount)
-            .Add("m_FillOrigin", &SpriteRenderer::m_FillOrigin)
-            .Add("m_FillClockwise", &SpriteRenderer::m_FillClockwise);
-    }
+    static void DeclareFields(FieldList<SpriteRenderer>& f);
     // Makes "SpriteRenderer" known to templates and clones (safe to call again).
     static void RegisterType();
 

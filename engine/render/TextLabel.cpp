@@ -5,11 +5,22 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextImage.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 
 #include <spdlog/spdlog.h>
 
 namespace engine {
+
+void TextLabel::DeclareFields(FieldList<TextLabel>& f)
+{
+    f.Add("m_Text", &TextLabel::m_Text)
+        .Add("m_FontSize", &TextLabel::m_FontSize)
+        .Add("m_Color", &TextLabel::m_Color)
+        .Add("m_LineHeight", &TextLabel::m_LineHeight)
+        .Add("m_Alignment", &TextLabel::m_Alignment)
+        .Add("m_Billboard", &TextLabel::m_Billboard);
+}
 
 void TextLabel::RegisterType()
 {

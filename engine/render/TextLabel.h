@@ -12,6 +12,7 @@
 #include "engine/render/RenderScene.h"
 #include "engine/render/TextImageCache.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/render/TextAnchor.h"
 
 #include <memory>
@@ -21,15 +22,7 @@ namespace engine {
 
 class TextLabel final : public Component, public RenderScene::Source {
 public:
-    static void DeclareFields(FieldList<TextLabel>& f)
-    {
-        f.Add("m_Text", &TextLabel::m_Text)
-            .Add("m_FontSize", &TextLabel::m_FontSize)
-            .Add("m_Color", &TextLabel::m_Color)
-            .Add("m_LineHeight", &TextLabel::m_LineHeight)
-            .Add("m_Alignment", &TextLabel::m_Alignment)
-            .Add("m_Billboard", &TextLabel::m_Billboard);
-    }
+    static void DeclareFields(FieldList<TextLabel>& f);
     // Makes "TextLabel" known to templates and clones (safe to call again).
     static void RegisterType();
 

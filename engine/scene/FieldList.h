@@ -2,17 +2,23 @@
 // configuration asset from JSON and copies a live object (remapping references that point
 // inside the copied hierarchy to the copy). A class declares its fields like this:
 //
+//   // PlayerGun.h (includes "engine/scene/FieldListFwd.h")
 //   class PlayerGun : public engine::Component {
 //   public:
-//       static void DeclareFields(engine::FieldList<PlayerGun>& f)
-//       {
-//           f.Add("m_Speed", &PlayerGun::m_Speed).Add("m_Muzzle", &PlayerGun::m_Muzzle);
-//       }
+//       static void DeclareFields(engine::FieldList<PlayerGun>& f);
 //   private:
 //       float m_Speed = 5.0f;                 // a field missing from the JSON keeps this default
 //       engine::Ref<engine::SceneObject> m_Muzzle;   // {"path": "Body/Muzzle"}
 //   };
 //
+//   // PlayerGun.cpp (includes this header)
+//   void PlayerGun::DeclareFields(engine::FieldList<PlayerGun>& f)
+//   {
+//       f.Add("m_Speed", &PlayerGun::m_Speed).Add("m_Muzzle", &PlayerGun::m_Muzzle);
+//   }
+//
+// The body stays in the source so that what includes the class's header does not compile
+// the field list for it.
 // A base class that has fields of its own declares them in a template
 // (`template <class Self> static void DeclareBaseFields(engine::FieldList<Self>& f)`) that the
 // derived class calls first.
@@ -21,6 +27,7 @@
 #include "engine/core/PoolAllocator.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/ContentJson.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 
@@ -42,7 +49,6 @@ namespace engine {
 
 class Content;
 class SceneObject;
-struct Template;
 
 // --- contexts -------------------------------------------------------------------------
 
@@ -87,29 +93,6 @@ struct CloneContext {
         const auto it = map.find(source);
         return it == map.end() ? source : static_cast<T*>(it->second);
     }
-};
-
-// --- codecs: how one field type loads and copies ---------------------------------------
-
-template <typename T>
-struct FieldCodec;
-
-// A reference to another template by name: {"template": "Name"}.
-struct TemplateRef {
-    const Template* ptr = nullptr;
-    [[nodiscard]] explicit operator bool() const { return ptr != nullptr; }
-    [[nodiscard]] const Template& operator*() const { return *ptr; }
-    [[nodiscard]] const Template* operator->() const { return ptr; }
-    friend bool operator==(const TemplateRef&, const TemplateRef&) = default;
-};
-
-// A configuration asset by name: {"asset": "GunsConfig"}. T names its type in k_TypeName.
-template <typename T>
-struct AssetRef {
-    const T* ptr = nullptr;
-    [[nodiscard]] explicit operator bool() const { return ptr != nullptr; }
-    [[nodiscard]] const T& operator*() const { return *ptr; }
-    [[nodiscard]] const T* operator->() const { return ptr; }
 };
 
 // --- the field list -------------------------------------------------------------------
@@ -199,7 +182,7 @@ private:
 template <typename T>
 concept HasFieldList = requires(FieldList<T>& f) { T::DeclareFields(f); };
 
-// --- codecs ---------------------------------------------------------------------------
+// --- codecs: how one field type loads and copies ---------------------------------------
 
 namespace detail {
 [[noreturn]] void FailType(const LoadContext& ctx, const Json& j, std::string_view expected);

@@ -7,17 +7,12 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
-#include <spdlog/spdlog.h>
-
-#include <cxxabi.h>  // Required for: abi::__cxa_demangle, the name of an unregistered type
-
-#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 
@@ -28,22 +23,18 @@ enum class InstancePolicy {
     NewestWins,
 };
 
+namespace detail {
+// The non-template halves of the slot, in InstanceSlot.cpp: they are the same for every type.
+[[nodiscard]] std::string ShortTypeName(const std::type_info& type, bool isComponent);
+void LogSecondInstance(std::string_view typeName, std::string_view holder, std::string_view newcomer);
+}  // namespace detail
+
 // The name a type is known by: its registered component name, else its C++ name without
 // namespaces ("GameMain").
 template <typename T>
 [[nodiscard]] std::string ShortTypeName()
 {
-    if constexpr (std::is_base_of_v<Component, T>) {
-        if (const auto* entry = ComponentRegistry::Instance().Find(typeid(T))) {
-            return entry->name;
-        }
-    }
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : typeid(T).name();
-    std::free(demangled);
-    const std::size_t colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
+    return detail::ShortTypeName(typeid(T), std::is_base_of_v<Component, T>);
 }
 
 template <typename T>
@@ -100,8 +91,7 @@ bool InstanceSlot<T>::Claim(T& candidate)
 {
     T* holder = Get();
     if (m_Policy == InstancePolicy::KeepFirst && holder && holder != &candidate) {
-        spdlog::warn("{}: \"{}\" is the instance already; the new \"{}\" removes itself", ShortTypeName<T>(),
-                     ObjectOf(*holder).Name(), ObjectOf(candidate).Name());
+        detail::LogSecondInstance(ShortTypeName<T>(), ObjectOf(*holder).Name(), ObjectOf(candidate).Name());
         SceneObject& own = ObjectOf(candidate);
         own.GetWorld().Destroy(own);
         return false;

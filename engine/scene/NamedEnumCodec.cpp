@@ -1,5 +1,7 @@
 #include "engine/scene/NamedEnumCodec.h"
 
+#include "engine/scene/FieldList.h"
+
 #include <string>
 
 namespace engine::detail {

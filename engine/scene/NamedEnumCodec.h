@@ -2,7 +2,7 @@
 // A type opts in with a FieldCodec specialisation deriving from NamedEnumCodec and its names.
 #pragma once
 
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 #include <span>
 #include <string_view>

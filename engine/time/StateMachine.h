@@ -6,8 +6,6 @@
 // state's update handler.
 #pragma once
 
-#include <spdlog/spdlog.h>
-
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -17,6 +15,12 @@
 #include <utility>
 
 namespace engine {
+
+namespace detail {
+// The driver's log lines, written once in StateMachine.cpp rather than in every machine.
+void LogUnknownStateHandler(std::string_view owner, std::string_view handlerName);
+void LogStateChange(std::string_view owner, std::string_view state);
+}  // namespace detail
 
 template <typename E, std::size_t Count>
 class StateMachine {
@@ -39,7 +43,7 @@ public:
                 return true;
             }
         }
-        spdlog::warn("{}: no state has a handler named \"{}\"", m_Owner, handlerName);
+        detail::LogUnknownStateHandler(m_Owner, handlerName);
         return false;
     }
 
@@ -52,7 +56,7 @@ public:
             Run(m_States[Index(*m_Current)].exit);
         }
         m_Current = next;
-        spdlog::info("{}: state {}", m_Owner, Name(next));
+        detail::LogStateChange(m_Owner, Name(next));
         Run(m_States[Index(next)].enter);
     }
 

@@ -27,7 +27,7 @@
 #include "engine/tween/Tween.h"
 
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
+#include <glm/ext/quaternion_float.hpp>  // Required for: glm::quat
 
 #include <cstdint>
 #include <memory>

@@ -1,10 +1,16 @@
 #include "engine/ui/Button.h"
 
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine::ui {
+
+void Button::DeclareFields(FieldList<Button>& f)
+{
+    f.Add("m_Interactable", &Button::m_Interactable);
+}
 
 bool Button::IsInteractableNow() const
 {

@@ -6,14 +6,14 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine::ui {
 
 class Button : public Component {
 public:
-    static void DeclareFields(FieldList<Button>& f) { f.Add("m_Interactable", &Button::m_Interactable); }
+    static void DeclareFields(FieldList<Button>& f);
 
     [[nodiscard]] bool Interactable() const { return m_Interactable; }
     void SetInteractable(bool interactable) { m_Interactable = interactable; }

@@ -13,7 +13,7 @@
 
 #include "engine/input/Screen.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 #include <glm/glm.hpp>
 

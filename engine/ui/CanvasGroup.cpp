@@ -1,8 +1,17 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/scene/FieldList.h"
+
 #include <algorithm>
 
 namespace engine::ui {
+
+void CanvasGroup::DeclareFields(FieldList<CanvasGroup>& f)
+{
+    f.Add("m_Alpha", &CanvasGroup::m_Alpha)
+        .Add("m_Interactable", &CanvasGroup::m_Interactable)
+        .Add("m_BlocksPointer", &CanvasGroup::m_BlocksPointer);
+}
 
 void CanvasGroup::SetAlpha(float alpha)
 {

@@ -5,18 +5,13 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 namespace engine::ui {
 
 class CanvasGroup : public Component {
 public:
-    static void DeclareFields(FieldList<CanvasGroup>& f)
-    {
-        f.Add("m_Alpha", &CanvasGroup::m_Alpha)
-            .Add("m_Interactable", &CanvasGroup::m_Interactable)
-            .Add("m_BlocksPointer", &CanvasGroup::m_BlocksPointer);
-    }
+    static void DeclareFields(FieldList<CanvasGroup>& f);
 
     [[nodiscard]] float Alpha() const { return m_Alpha; }
     // Clamped to 0..1 (fade tweens with overshooting easings may ask for more).

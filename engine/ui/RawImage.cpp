@@ -1,6 +1,7 @@
 #include "engine/ui/RawImage.h"
 
 #include "engine/core/SpriteLibrary.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/World.h"
 
 namespace engine::ui {

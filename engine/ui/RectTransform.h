@@ -12,7 +12,7 @@
 
 #include "engine/input/ScreenRect.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 #include <glm/glm.hpp>
 

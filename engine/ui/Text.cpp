@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/scene/FieldList.h"
 #include "engine/ui/Font.h"
 
 namespace engine::ui {

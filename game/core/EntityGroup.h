@@ -3,7 +3,7 @@
 // they are parented.
 #pragma once
 
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 
@@ -22,13 +22,7 @@ struct EntityGroup {
     engine::Ref<engine::SceneObject> Parent;
 
     // The scene data writes a group as {"Name", "Template", "Capacity", "Parent"}.
-    static void DeclareFields(engine::FieldList<EntityGroup>& f)
-    {
-        f.Add("Name", &EntityGroup::Name)
-            .Add("Template", &EntityGroup::Template)
-            .Add("Capacity", &EntityGroup::Capacity)
-            .Add("Parent", &EntityGroup::Parent);
-    }
+    static void DeclareFields(engine::FieldList<EntityGroup>& f);
 };
 
 }  // namespace Tallowgate

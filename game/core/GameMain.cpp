@@ -2,6 +2,7 @@
 
 #include "engine/platform/Haptics.h"
 #include "engine/platform/HarborlightSdk.h"
+#include "engine/scene/FieldList.h"
 #include "engine/scene/Instantiate.h"
 #include "game/data/DataManager.h"
 #include "game/data/SaveManager.h"
@@ -16,6 +17,13 @@
 #include <spdlog/spdlog.h>
 
 namespace Tallowgate {
+
+void GameMain::DeclareFields(engine::FieldList<GameMain>& f)
+{
+    f.Add("m_PreloadedAssets", &GameMain::m_PreloadedAssets)
+        .Add("m_GunBuildManagerTemplates", &GameMain::m_GunBuildManagerTemplates)
+        .Add("m_RunnerManagerTemplates", &GameMain::m_RunnerManagerTemplates);
+}
 
 namespace {
 

@@ -3,7 +3,7 @@
 // runner set in and out as the player goes between the workshop and the run.
 #pragma once
 
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/time/StateMachine.h"
 #include "game/core/EventManager.h"
 #include "game/core/Events.h"
@@ -31,12 +31,7 @@ class GameMain final : public Singleton<GameMain>,
                        public IEventListener<GameOverUnlockEvent>,
                        public IEventListener<NextLevelEvent> {
 public:
-    static void DeclareFields(engine::FieldList<GameMain>& f)
-    {
-        f.Add("m_PreloadedAssets", &GameMain::m_PreloadedAssets)
-            .Add("m_GunBuildManagerTemplates", &GameMain::m_GunBuildManagerTemplates)
-            .Add("m_RunnerManagerTemplates", &GameMain::m_RunnerManagerTemplates);
-    }
+    static void DeclareFields(engine::FieldList<GameMain>& f);
 
     GameMain();
 

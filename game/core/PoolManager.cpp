@@ -3,6 +3,7 @@
 // the factory when the cursor reaches them, and giving one back only frees its entry.
 #include "game/core/PoolManager.h"
 
+#include "engine/scene/FieldList.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"
 

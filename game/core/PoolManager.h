@@ -5,7 +5,7 @@
 
 #include "engine/core/ObjectPool.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/InstanceSlot.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
@@ -13,7 +13,7 @@
 #include "game/core/EntityGroup.h"
 
 #include <glm/glm.hpp>                   // Required for: positions
-#include <glm/gtc/quaternion.hpp>        // Required for: rotations
+#include <glm/ext/quaternion_float.hpp>  // Required for: glm::quat
 
 #include <cstdint>
 #include <memory>

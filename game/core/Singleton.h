@@ -7,10 +7,14 @@
 #include "engine/scene/InstanceSlot.h"
 #include "engine/scene/World.h"
 
-#include <spdlog/spdlog.h>
-
 #include <stdexcept>
 #include <string>
+#include <string_view>
+
+namespace Tallowgate::detail {
+// The line for duplicates, written once in Singleton.cpp rather than in every singleton.
+void LogDuplicateSingletons(std::string_view name);
+}  // namespace Tallowgate::detail
 
 template <typename T>
 class Singleton : public engine::Component {
@@ -57,7 +61,7 @@ T& Singleton<T>::Instance()
         return *found.front();
     }
     if (found.size() > 1) {
-        spdlog::error("Class {} exists multiple times in violation of singleton pattern. Destroying all copies", name);
+        Tallowgate::detail::LogDuplicateSingletons(name);
         for (T* copy : found) {
             world->Destroy(copy->GetObject());
         }

@@ -2,7 +2,7 @@
 // Nested in SupplySaveData.
 #pragma once
 
-#include "game/data/SaveFieldList.h"
+#include "game/data/SaveFieldListFwd.h"
 
 #include <string>
 
@@ -12,10 +12,7 @@ struct AttachmentSaveData {
     int Level = 0;  // level of the crate at that position
 
     // The file member. The level is at least 0, the level of a crate record made without one.
-    static void DeclareSaveFields(SaveFieldList<AttachmentSaveData>& f)
-    {
-        f.Add("Level", &AttachmentSaveData::Level, SaveRule::AtLeast(0));
-    }
+    static void DeclareSaveFields(SaveFieldList<AttachmentSaveData>& f);
 
     [[nodiscard]] bool operator==(const AttachmentSaveData& other) const = default;
 };

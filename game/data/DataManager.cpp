@@ -1,5 +1,6 @@
 #include "game/data/DataManager.h"
 
+#include "engine/scene/FieldList.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"
 
@@ -8,6 +9,12 @@
 #include <string>
 
 namespace Tallowgate {
+
+void DataManager::DeclareFields(engine::FieldList<DataManager>& f)
+{
+    f.Add(std::string(k_GunsConfigField), &DataManager::m_GunsConfig)
+        .Add(std::string(k_CratesConfigField), &DataManager::m_CratesConfig);
+}
 
 namespace {
 constexpr std::string_view k_PreviewSuffix = "_Preview";

@@ -9,7 +9,7 @@
 #include "game/data/GunsConfig.h"
 
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/InstanceSlot.h"
 #include "engine/scene/Ref.h"
 
@@ -25,11 +25,7 @@ public:
     static constexpr std::string_view k_GunsConfigField = "m_GunsConfig";
     static constexpr std::string_view k_CratesConfigField = "m_CratesConfig";
 
-    static void DeclareFields(engine::FieldList<DataManager>& f)
-    {
-        f.Add(std::string(k_GunsConfigField), &DataManager::m_GunsConfig)
-            .Add(std::string(k_CratesConfigField), &DataManager::m_CratesConfig);
-    }
+    static void DeclareFields(engine::FieldList<DataManager>& f);
 
     // The registered instance, or null when none exists.
     [[nodiscard]] static DataManager* Instance() { return s_Instance.Get(); }

@@ -2,11 +2,20 @@
 #include "game/data/GunBuildSaveData.h"
 
 #include "game/data/SaveArithmetic.h"
+#include "game/data/SaveFieldList.h"
 #include "game/data/SaveManager.h"
 
 #include <algorithm>
 
 namespace Tallowgate {
+
+void GunBuildSaveData::DeclareSaveFields(SaveFieldList<GunBuildSaveData>& f)
+{
+    f.Add("CurrentGunId", &GunBuildSaveData::CurrentGunId)
+        .Add("NextGunId", &GunBuildSaveData::NextGunId)
+        .Add("NewUnlockedId", &GunBuildSaveData::NewUnlockedId)
+        .Add("GunSaveDatas", &GunBuildSaveData::GunSaveDatas);
+}
 
 GunSaveData& GunBuildSaveData::GetGunSaveData(int gunId)
 {

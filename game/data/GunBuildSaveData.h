@@ -4,7 +4,7 @@
 
 #include "game/data/GunSaveData.h"
 #include "game/data/SaveDictionary.h"
-#include "game/data/SaveFieldList.h"
+#include "game/data/SaveFieldListFwd.h"
 
 #include <optional>
 #include <string_view>
@@ -47,13 +47,7 @@ public:
     bool KeepCurrentGunKnown(const std::vector<int>& gunIds, SaveWarnings& warnings);
 
     // The file members, in file order, each with its valid range.
-    static void DeclareSaveFields(SaveFieldList<GunBuildSaveData>& f)
-    {
-        f.Add("CurrentGunId", &GunBuildSaveData::CurrentGunId)
-            .Add("NextGunId", &GunBuildSaveData::NextGunId)
-            .Add("NewUnlockedId", &GunBuildSaveData::NewUnlockedId)
-            .Add("GunSaveDatas", &GunBuildSaveData::GunSaveDatas);
-    }
+    static void DeclareSaveFields(SaveFieldList<GunBuildSaveData>& f);
 
     [[nodiscard]] SaveJsonValue ToJson() const;
     [[nodiscard]] static GunBuildSaveData FromJson(const SaveJsonValue& json, SaveWarnings* warnings = nullptr);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/data/SaveDictionary.h"
-#include "game/data/SaveFieldList.h"
+#include "game/data/SaveFieldListFwd.h"
 
 #include <string>
 
@@ -23,12 +23,7 @@ public:
 
     // The file members, in file order: GunId repeats the entry's key; an attachment level
     // is at least 0 (an empty slot).
-    static void DeclareSaveFields(SaveFieldList<GunSaveData>& f)
-    {
-        f.Add("GunId", &GunSaveData::GunId, SaveRule::ItsKey())
-            .Add("Unlocked", &GunSaveData::Unlocked)
-            .Add("Attachments", &GunSaveData::Attachments, SaveRule::AtLeast(0));
-    }
+    static void DeclareSaveFields(SaveFieldList<GunSaveData>& f);
 
     [[nodiscard]] bool operator==(const GunSaveData& other) const = default;
 };

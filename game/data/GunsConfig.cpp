@@ -1,9 +1,17 @@
 #include "game/data/GunsConfig.h"
 
+#include "engine/scene/FieldList.h"
 #include "game/data/SpriteLookup.h"
 #include "game/data/TemplateLookup.h"
 
 namespace Tallowgate {
+
+void GunsConfig::DeclareFields(engine::FieldList<GunsConfig>& f)
+{
+    f.Add("m_Templates", &GunsConfig::m_Templates)
+        .Add("m_GunPreviewTemplates", &GunsConfig::m_GunPreviewTemplates)
+        .Add("m_IconSprites", &GunsConfig::m_IconSprites);
+}
 
 const engine::Template* GunsConfig::GetTemplate(std::string_view name) const
 {

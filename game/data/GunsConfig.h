@@ -2,7 +2,7 @@
 // previews, found by the names the gun table gives.
 #pragma once
 
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/core/Sprite.h"
 #include "engine/core/SpriteLibrary.h"
 
@@ -18,12 +18,7 @@ class GunsConfig {
 public:
     static constexpr std::string_view k_TypeName = "GunsConfig";
 
-    static void DeclareFields(engine::FieldList<GunsConfig>& f)
-    {
-        f.Add("m_Templates", &GunsConfig::m_Templates)
-            .Add("m_GunPreviewTemplates", &GunsConfig::m_GunPreviewTemplates)
-            .Add("m_IconSprites", &GunsConfig::m_IconSprites);
-    }
+    static void DeclareFields(engine::FieldList<GunsConfig>& f);
 
     // The first gun template named exactly `name` (case and spaces count), or null.
     [[nodiscard]] const engine::Template* GetTemplate(std::string_view name) const;

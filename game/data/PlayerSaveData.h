@@ -2,7 +2,7 @@
 // switches the next run to a special level. Kept in "PlayerSaveData.json".
 #pragma once
 
-#include "game/data/SaveFieldList.h"
+#include "game/data/SaveFieldListFwd.h"
 
 #include <string_view>
 
@@ -33,15 +33,7 @@ public:
     void Save();
 
     // The file members, in file order, each with its valid range.
-    static void DeclareSaveFields(SaveFieldList<PlayerSaveData>& f)
-    {
-        f.Add("Money", &PlayerSaveData::Money, SaveRule::AtLeast(0))
-            .Add("GameLevel", &PlayerSaveData::GameLevel, SaveRule::AtLeast(1))
-            .Add("RegularGameLevel", &PlayerSaveData::RegularGameLevel, SaveRule::AtLeast(1))
-            .Add("SpecialGameLevel", &PlayerSaveData::SpecialGameLevel, SaveRule::AtLeast(1))
-            .Add("MaxCrateLevel", &PlayerSaveData::MaxCrateLevel, SaveRule::AtLeast(1))
-            .Add("IsSpecialLevel", &PlayerSaveData::IsSpecialLevel);
-    }
+    static void DeclareSaveFields(SaveFieldList<PlayerSaveData>& f);
 
     // The record's JSON object, members in field order.
     [[nodiscard]] SaveJsonValue ToJson() const;

@@ -1,7 +1,9 @@
 // The members of a save record, declared once per record; the same list writes the record's
-// JSON and reads it back, so the two directions cannot drift apart. A record declares:
+// JSON and reads it back, so the two directions cannot drift apart. A record declares
+// `static void DeclareSaveFields(SaveFieldList<SupplySaveData>& f);` in its header (which
+// needs only "game/data/SaveFieldListFwd.h") and defines it in its source:
 //
-//   static void DeclareSaveFields(SaveFieldList<SupplySaveData>& f)
+//   void SupplySaveData::DeclareSaveFields(SaveFieldList<SupplySaveData>& f)
 //   {
 //       f.Add("BuyTimes", &SupplySaveData::BuyTimes, SaveRule::AtLeast(0))
 //           .Add("GridAttachmentItems", &SupplySaveData::GridAttachmentItems,
@@ -15,6 +17,7 @@
 #pragma once
 
 #include "game/data/SaveDictionary.h"
+#include "game/data/SaveFieldListFwd.h"
 #include "game/data/SaveJson.h"
 #include "game/data/SaveRule.h"
 
@@ -26,9 +29,6 @@
 #include <vector>
 
 namespace Tallowgate {
-
-template <class Record>
-class SaveFieldList;
 
 template <class T>
 concept HasSaveFields = requires(SaveFieldList<T>& f) { T::DeclareSaveFields(f); };

@@ -6,6 +6,8 @@
 #include "engine/scene/World.h"
 #include "game/data/DataManager.h"
 
+#include <spdlog/spdlog.h>
+
 namespace Tallowgate {
 
 engine::InstanceSlot<SaveManager> SaveManager::s_Instance{engine::InstancePolicy::NewestWins};
@@ -15,6 +17,11 @@ SaveManager::SaveManager(std::filesystem::path dataFolder) : m_SaveDatas(std::mo
 SaveManager* SaveManager::Instance()
 {
     return s_Instance.Get();
+}
+
+void SaveManager::LogNoStore(std::string_view saveName)
+{
+    spdlog::error("{}.Save: no save store exists; the change stays in memory", saveName);
 }
 
 void SaveManager::Awake()

@@ -16,7 +16,6 @@
 
 #include <filesystem>
 #include <type_traits>
-#include <spdlog/spdlog.h>  // Required for: the log lines of loads and saves
 
 namespace Tallowgate {
 
@@ -75,7 +74,7 @@ public:
     {
         SaveManager* instance = Instance();
         if (instance == nullptr) {
-            spdlog::error("{}.Save: no save store exists; the change stays in memory", T::k_SaveName);
+            LogNoStore(T::k_SaveName);
             return;
         }
         instance->SaveStoredData(record);
@@ -85,6 +84,8 @@ public:
     [[nodiscard]] const std::filesystem::path& DataFolder() const { return m_SaveDatas.Folder(); }
 
 private:
+    // SaveThroughInstance's log line, written once in SaveManager.cpp.
+    static void LogNoStore(std::string_view saveName);
     void CheckGunIds(GunBuildSaveData& record);
     // The world's save settings, loaded from the content on first use.
     [[nodiscard]] const SaveSettings& WorldSettings();

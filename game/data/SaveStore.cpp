@@ -3,6 +3,8 @@
 
 #include "engine/core/AtomicFile.h"
 
+#include <spdlog/spdlog.h>
+
 namespace Tallowgate {
 
 namespace {
@@ -44,6 +46,31 @@ std::filesystem::path SaveStore::PathOf(std::string_view saveName) const
 std::string SaveStore::DecodeText(std::string_view fileText, const SaveSettings& settings)
 {
     return SimpleAESEncryption::AESDecryption(WithoutByteOrderMark(fileText), settings);
+}
+
+// ---------------------------------------------------------------------------------------
+// Log lines of the record templates
+
+void SaveStore::LogStoreWithoutRecord(std::string_view saveName)
+{
+    spdlog::warn("Save of {} ignored: no record given; the cached record is unchanged", saveName);
+}
+
+void SaveStore::LogNotWrittenUnread(std::string_view saveName) const
+{
+    spdlog::error("Save file '{}' not written: it was never read, and first-launch values must not "
+                  "replace the player's progress", PathOf(saveName).string());
+}
+
+void SaveStore::LogNotReadWithoutKey(std::string_view saveName) const
+{
+    spdlog::error("Save file '{}' not read: the save cipher has no key and IV; starting from the "
+                  "first-launch values", PathOf(saveName).string());
+}
+
+void SaveStore::LogNotWritten(std::string_view saveName, std::string_view reason) const
+{
+    spdlog::error("Save file '{}' not written: {}; the progress stays in memory", PathOf(saveName).string(), reason);
 }
 
 // ---------------------------------------------------------------------------------------

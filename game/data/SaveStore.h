@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <spdlog/spdlog.h>  // Required for: the log lines of loads and saves
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -58,13 +57,12 @@ public:
     bool Store(const T* data)
     {
         if (data == nullptr) {
-            spdlog::warn("Save of {} ignored: no record given; the cached record is unchanged", T::k_SaveName);
+            LogStoreWithoutRecord(T::k_SaveName);
             return false;
         }
         Slot<T>& slot = SlotOf<T>();
         if (slot.ReadWithoutKey) {
-            spdlog::error("Save file '{}' not written: it was never read, and first-launch values must not "
-                          "replace the player's progress", PathOf(T::k_SaveName).string());
+            LogNotWrittenUnread(T::k_SaveName);
             return false;
         }
         if (!slot.Record) {
@@ -126,8 +124,7 @@ private:
         slot.Record = std::make_unique<T>();
         if (!HasSettings()) {
             // Without the key every file would look damaged; leave them all alone instead.
-            spdlog::error("Save file '{}' not read: the save cipher has no key and IV; starting from the "
-                          "first-launch values", PathOf(T::k_SaveName).string());
+            LogNotReadWithoutKey(T::k_SaveName);
             slot.ReadWithoutKey = true;
             return;
         }
@@ -152,14 +149,19 @@ private:
         try {
             fileText = EncodeRecord(record, m_Settings);
         } catch (const std::exception& error) {
-            spdlog::error("Save file '{}' not written: {}; the progress stays in memory", PathOf(saveName).string(),
-                          error.what());
+            LogNotWritten(saveName, error.what());
             return false;
         }
         return WriteFile(saveName, fileText, mainFileGood, [this](std::string_view text, SaveWarnings& warnings) {
             (void)DecodeRecord<T>(text, m_Settings, &warnings);
         });
     }
+
+    // The log lines of the record templates above, written once in SaveStore.cpp.
+    static void LogStoreWithoutRecord(std::string_view saveName);
+    void LogNotWrittenUnread(std::string_view saveName) const;
+    void LogNotReadWithoutKey(std::string_view saveName) const;
+    void LogNotWritten(std::string_view saveName, std::string_view reason) const;
 
     [[nodiscard]] LoadSource Load(std::string_view saveName, const Decoder& decode, std::string& backupText);
     [[nodiscard]] bool TryDecodeFile(const std::filesystem::path& path, const Decoder& decode, bool& empty,

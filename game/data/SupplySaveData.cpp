@@ -3,6 +3,7 @@
 
 #include "game/data/DataManager.h"
 #include "game/data/SaveArithmetic.h"
+#include "game/data/SaveFieldList.h"
 #include "game/data/SaveManager.h"
 
 #include <cmath>    // Required for: std::nearbyint (ties go to the even neighbour)
@@ -10,6 +11,14 @@
 #include <limits>
 
 namespace Tallowgate {
+
+void SupplySaveData::DeclareSaveFields(SaveFieldList<SupplySaveData>& f)
+{
+    f.Add("BuyTimes", &SupplySaveData::BuyTimes, SaveRule::AtLeast(0))
+        .Add("CurrentLevel", &SupplySaveData::CurrentLevel, SaveRule::AtLeast(1))
+        .Add("GridAttachmentItems", &SupplySaveData::GridAttachmentItems,
+             SaveRule::KeysBetween(0, k_GridPositionCount - 1, "not on the grid"));
+}
 
 namespace {
 

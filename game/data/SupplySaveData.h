@@ -4,7 +4,7 @@
 
 #include "game/data/AttachmentSaveData.h"
 #include "game/data/SaveDictionary.h"
-#include "game/data/SaveFieldList.h"
+#include "game/data/SaveFieldListFwd.h"
 
 #include <optional>
 #include <string_view>
@@ -42,13 +42,7 @@ public:
     void Save();
 
     // The file members, in file order, each with its valid range.
-    static void DeclareSaveFields(SaveFieldList<SupplySaveData>& f)
-    {
-        f.Add("BuyTimes", &SupplySaveData::BuyTimes, SaveRule::AtLeast(0))
-            .Add("CurrentLevel", &SupplySaveData::CurrentLevel, SaveRule::AtLeast(1))
-            .Add("GridAttachmentItems", &SupplySaveData::GridAttachmentItems,
-                 SaveRule::KeysBetween(0, k_GridPositionCount - 1, "not on the grid"));
-    }
+    static void DeclareSaveFields(SaveFieldList<SupplySaveData>& f);
 
     [[nodiscard]] SaveJsonValue ToJson() const;
     [[nodiscard]] static SupplySaveData FromJson(const SaveJsonValue& json, SaveWarnings* warnings = nullptr);

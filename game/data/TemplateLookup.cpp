@@ -1,5 +1,7 @@
 #include "game/data/TemplateLookup.h"
 
+#include "engine/scene/Content.h"
+
 namespace Tallowgate {
 
 const engine::Template* TemplateLookup::FindByName(const std::vector<engine::TemplateRef>& templates,

@@ -2,8 +2,7 @@
 // crate configurations do.
 #pragma once
 
-#include "engine/scene/Content.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 #include <string_view>
 #include <vector>

@@ -2,12 +2,18 @@
 // range or a hit, once per flight.
 #include "game/runner/Bullet.h"
 
+#include "engine/scene/FieldList.h"
 #include "game/core/PoolManager.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
 namespace Tallowgate {
+
+void Bullet::DeclareFields(engine::FieldList<Bullet>& f)
+{
+    f.Add("m_Damage", &Bullet::m_Damage).Add("m_Speed", &Bullet::m_Speed).Add("m_MaxDistance", &Bullet::m_MaxDistance);
+}
 
 namespace {
 // A direction shorter than this has no meaningful heading; the bullet then stands still.

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 #include <glm/glm.hpp>  // Required for: positions and directions
 
@@ -13,10 +13,7 @@ namespace Tallowgate {
 
 class Bullet : public engine::Component {
 public:
-    static void DeclareFields(engine::FieldList<Bullet>& f)
-    {
-        f.Add("m_Damage", &Bullet::m_Damage).Add("m_Speed", &Bullet::m_Speed).Add("m_MaxDistance", &Bullet::m_MaxDistance);
-    }
+    static void DeclareFields(engine::FieldList<Bullet>& f);
 
     // Damage dealt to what it hits (copied from the gun at firing).
     [[nodiscard]] float Damage() const { return m_Damage; }

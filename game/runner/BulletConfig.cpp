@@ -1,6 +1,7 @@
 // Taking bullets of the current kind from their pools, making a pool on its first shot.
 #include "game/runner/BulletConfig.h"
 
+#include "engine/scene/FieldList.h"
 #include "game/core/EntityGroup.h"
 #include "game/core/PoolManager.h"
 #include "game/runner/Bullet.h"
@@ -10,6 +11,15 @@
 #include <string>
 
 namespace Tallowgate {
+
+void BulletConfig::DeclareFields(engine::FieldList<BulletConfig>& f)
+{
+    f.Add("m_RegularBulletTemplate", &BulletConfig::m_RegularBulletTemplate)
+        .Add("m_IncendiaryBulletTemplate", &BulletConfig::m_IncendiaryBulletTemplate)
+        .Add("IsSplit", &BulletConfig::IsSplit)
+        .Add("IsPenetration", &BulletConfig::IsPenetration)
+        .Add("IsIncendiary", &BulletConfig::IsIncendiary);
+}
 
 BulletConfig::BulletConfig(const BulletConfig& other)
     : IsSplit(other.IsSplit),

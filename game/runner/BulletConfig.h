@@ -3,7 +3,7 @@
 // from the pool of their kind, made on first use.
 #pragma once
 
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "game/core/Constant.h"
 
 #include <glm/glm.hpp>  // Required for: positions
@@ -22,14 +22,7 @@ public:
     // Objects a bullet pool makes when a gun creates it.
     static constexpr int k_PoolCapacity = 10;
 
-    static void DeclareFields(engine::FieldList<BulletConfig>& f)
-    {
-        f.Add("m_RegularBulletTemplate", &BulletConfig::m_RegularBulletTemplate)
-            .Add("m_IncendiaryBulletTemplate", &BulletConfig::m_IncendiaryBulletTemplate)
-            .Add("IsSplit", &BulletConfig::IsSplit)
-            .Add("IsPenetration", &BulletConfig::IsPenetration)
-            .Add("IsIncendiary", &BulletConfig::IsIncendiary);
-    }
+    static void DeclareFields(engine::FieldList<BulletConfig>& f);
 
     BulletConfig() = default;
     // A copy is a record of its own: guns that referred to the original do not follow it.

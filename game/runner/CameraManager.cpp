@@ -3,6 +3,7 @@
 // is remembered, so a later view cuts it short; run and bonus glides always run to their end.
 #include "game/runner/CameraManager.h"
 
+#include "engine/scene/FieldList.h"
 #include "game/runner/PlayerController.h"
 
 #include "engine/core/Math.h"
@@ -14,6 +15,11 @@
 #include <spdlog/spdlog.h>
 
 namespace Tallowgate {
+
+void CameraManager::DeclareFields(engine::FieldList<CameraManager>& f)
+{
+    f.Add("m_VirtualCamera", &CameraManager::m_VirtualCamera);
+}
 
 const CameraManager::Preset CameraManager::k_GunLoaderView{{10.0f, 2.76f, 0.0f}, {0.0f, 0.0f, 0.0f}, {20.0f, -90.0f, 0.0f}};
 const CameraManager::Preset CameraManager::k_PlayerView{{0.7f, 5.2f, -9.7f}, {0.0f, 1.6f, 0.0f}, {28.069f, -4.5f, 0.0f}};

@@ -5,13 +5,12 @@
 
 #include "engine/render/FollowCamera.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/InstanceSlot.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
 
 #include <glm/glm.hpp>                // Required for: offsets
-#include <glm/gtc/quaternion.hpp>     // Required for: rotations
 
 namespace Tallowgate {
 
@@ -36,10 +35,7 @@ public:
     static constexpr float k_ReloadZoneGlideSeconds = 1.5f;
     static constexpr float k_BonusGlideSeconds = 2.0f;
 
-    static void DeclareFields(engine::FieldList<CameraManager>& f)
-    {
-        f.Add("m_VirtualCamera", &CameraManager::m_VirtualCamera);
-    }
+    static void DeclareFields(engine::FieldList<CameraManager>& f);
 
     // The live camera manager, or nullptr.
     [[nodiscard]] static CameraManager* Instance() { return s_Instance.Get(); }

@@ -5,8 +5,9 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
 
 #include <glm/glm.hpp>  // Required for: colours
 
@@ -16,13 +17,7 @@ namespace Tallowgate {
 
 class Gun : public engine::Component {
 public:
-    static void DeclareFields(engine::FieldList<Gun>& f)
-    {
-        f.Add("m_Magazine", &Gun::m_Magazine)
-            .Add("m_GunBody", &Gun::m_GunBody)
-            .Add("m_MainMaterial", &Gun::m_MainMaterial)
-            .Add("m_SecondaryMaterial", &Gun::m_SecondaryMaterial);
-    }
+    static void DeclareFields(engine::FieldList<Gun>& f);
 
     // The object carrying the gun's magazine (the reload zone's component), or null.
     [[nodiscard]] engine::SceneObject* Magazine() const { return m_Magazine.GetLive(); }

@@ -6,8 +6,9 @@
 #include "game/runner/GunAttachmentData.h"
 
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
 
 #include <glm/glm.hpp>  // Required for: colours
 
@@ -15,14 +16,7 @@ namespace Tallowgate {
 
 class GunAttachment : public engine::Component {
 public:
-    static void DeclareFields(engine::FieldList<GunAttachment>& f)
-    {
-        f.Add("m_GunAttachmentData", &GunAttachment::m_GunAttachmentData)
-            .Add("m_MuzzleTransform", &GunAttachment::m_MuzzleTransform)
-            .Add("m_ControlsColor", &GunAttachment::m_ControlsColor)
-            .Add("m_MainColor", &GunAttachment::m_MainColor)
-            .Add("m_SecondaryColor", &GunAttachment::m_SecondaryColor);
-    }
+    static void DeclareFields(engine::FieldList<GunAttachment>& f);
 
     // The stat percentages of this model.
     [[nodiscard]] const GunAttachmentData& Data() const { return m_GunAttachmentData; }

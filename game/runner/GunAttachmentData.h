@@ -2,7 +2,7 @@
 // towards its maximum, in percent of that way. Set on every attachment model's template.
 #pragma once
 
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 
 namespace Tallowgate {
 
@@ -11,12 +11,7 @@ struct GunAttachmentData {
     float FireRatePercent = 0.0f;
     float RangePercent = 0.0f;
 
-    static void DeclareFields(engine::FieldList<GunAttachmentData>& f)
-    {
-        f.Add("DamagePercent", &GunAttachmentData::DamagePercent)
-            .Add("FireRatePercent", &GunAttachmentData::FireRatePercent)
-            .Add("RangePercent", &GunAttachmentData::RangePercent);
-    }
+    static void DeclareFields(engine::FieldList<GunAttachmentData>& f);
 };
 
 }  // namespace Tallowgate

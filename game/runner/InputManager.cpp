@@ -2,6 +2,7 @@
 // from where the runner is; only the pointer's x counts, as a fraction of the screen width.
 #include "game/runner/InputManager.h"
 
+#include "engine/scene/FieldList.h"
 #include "game/runner/PlayerController.h"
 
 #include "engine/input/PointerInput.h"
@@ -11,6 +12,11 @@
 #include <spdlog/spdlog.h>
 
 namespace Tallowgate {
+
+void InputManager::DeclareFields(engine::FieldList<InputManager>& f)
+{
+    f.Add("m_InputSensitivity", &InputManager::m_InputSensitivity);
+}
 
 void InputManager::Awake()
 {

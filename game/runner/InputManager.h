@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/InstanceSlot.h"
 #include "engine/scene/Ref.h"
 
@@ -18,10 +18,7 @@ namespace Tallowgate {
 
 class InputManager final : public engine::Component {
 public:
-    static void DeclareFields(engine::FieldList<InputManager>& f)
-    {
-        f.Add("m_InputSensitivity", &InputManager::m_InputSensitivity);
-    }
+    static void DeclareFields(engine::FieldList<InputManager>& f);
 
     // The live input manager, or nullptr.
     [[nodiscard]] static InputManager* Instance() { return s_Instance.Get(); }

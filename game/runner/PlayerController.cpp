@@ -3,6 +3,7 @@
 // moves the runner (the hand-over past the reload zone, a knock-back, a reset) writes them too.
 #include "game/runner/PlayerController.h"
 
+#include "engine/scene/FieldList.h"
 #include "game/runner/CameraManager.h"
 #include "game/runner/PlayerGun.h"
 
@@ -16,6 +17,15 @@
 #include <cmath>
 
 namespace Tallowgate {
+
+void PlayerController::DeclareFields(engine::FieldList<PlayerController>& f)
+{
+    f.Add("m_HorizontalSpeedFactor", &PlayerController::m_HorizontalSpeedFactor)
+        .Add("m_Speed", &PlayerController::m_Speed)
+        .Add("m_MaxXPosition", &PlayerController::m_MaxXPosition)
+        .Add("m_GunMount", &PlayerController::m_GunMount)
+        .Add("m_BulletConfig", &PlayerController::m_BulletConfig);
+}
 
 namespace {
 constexpr const char* k_NoWidthMessage =

@@ -7,7 +7,7 @@
 #include "game/runner/BulletConfig.h"
 
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/InstanceSlot.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tween.h"
@@ -39,14 +39,7 @@ public:
     // A range gate counts a third of its value.
     static constexpr float k_RangeGateDivisor = 3.0f;
 
-    static void DeclareFields(engine::FieldList<PlayerController>& f)
-    {
-        f.Add("m_HorizontalSpeedFactor", &PlayerController::m_HorizontalSpeedFactor)
-            .Add("m_Speed", &PlayerController::m_Speed)
-            .Add("m_MaxXPosition", &PlayerController::m_MaxXPosition)
-            .Add("m_GunMount", &PlayerController::m_GunMount)
-            .Add("m_BulletConfig", &PlayerController::m_BulletConfig);
-    }
+    static void DeclareFields(engine::FieldList<PlayerController>& f);
 
     // The live runner, or nullptr.
     [[nodiscard]] static PlayerController* Instance() { return s_Instance.Get(); }

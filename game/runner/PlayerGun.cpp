@@ -2,6 +2,7 @@
 // and the hand-over to the model's reload look.
 #include "game/runner/PlayerGun.h"
 
+#include "engine/scene/FieldList.h"
 #include "game/core/EventManager.h"
 #include "game/core/Events.h"
 #include "game/data/DataManager.h"

@@ -8,7 +8,7 @@
 #include "game/runner/Gun.h"
 
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/Ref.h"
 
 #include <cstdint>

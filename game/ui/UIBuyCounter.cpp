@@ -1,6 +1,7 @@
 // The purchase counter's two numbers.
 #include "game/ui/UIBuyCounter.h"
 
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 
 #include <spdlog/spdlog.h>
@@ -8,6 +9,11 @@
 #include <string>
 
 namespace Tallowgate {
+
+void UIBuyCounter::DeclareFields(engine::FieldList<UIBuyCounter>& f)
+{
+    f.Add("m_CurrentText", &UIBuyCounter::m_CurrentText).Add("m_TotalText", &UIBuyCounter::m_TotalText);
+}
 
 void UIBuyCounter::UpdateStatus(int current, int total)
 {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Text.h"
 
@@ -10,10 +10,7 @@ namespace Tallowgate {
 
 class UIBuyCounter final : public engine::Component {
 public:
-    static void DeclareFields(engine::FieldList<UIBuyCounter>& f)
-    {
-        f.Add("m_CurrentText", &UIBuyCounter::m_CurrentText).Add("m_TotalText", &UIBuyCounter::m_TotalText);
-    }
+    static void DeclareFields(engine::FieldList<UIBuyCounter>& f);
 
     // Both numbers in plain decimal.
     void UpdateStatus(int current, int total);

@@ -1,9 +1,19 @@
 // The view manager's registry and history.
 #include "game/ui/UIManager.h"
 
+#include "engine/scene/FieldList.h"
+
 #include <spdlog/spdlog.h>
 
 namespace Tallowgate {
+
+void UIManager::DeclareFields(engine::FieldList<UIManager>& f)
+{
+    f.Add("m_Canvas", &UIManager::m_Canvas)
+        .Add("m_Root", &UIManager::m_Root)
+        .Add("m_BackgroundLayer", &UIManager::m_BackgroundLayer)
+        .Add("m_ViewLayer", &UIManager::m_ViewLayer);
+}
 
 void UIManager::AwakeInstance()
 {

@@ -4,7 +4,7 @@
 // bookkeeping.
 #pragma once
 
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -17,13 +17,7 @@ namespace Tallowgate {
 
 class UIManager final : public Singleton<UIManager> {
 public:
-    static void DeclareFields(engine::FieldList<UIManager>& f)
-    {
-        f.Add("m_Canvas", &UIManager::m_Canvas)
-            .Add("m_Root", &UIManager::m_Root)
-            .Add("m_BackgroundLayer", &UIManager::m_BackgroundLayer)
-            .Add("m_ViewLayer", &UIManager::m_ViewLayer);
-    }
+    static void DeclareFields(engine::FieldList<UIManager>& f);
 
     // The first view that is a T, or nullptr.
     template <typename T>

@@ -1,12 +1,18 @@
 // The money label, rolled or set at once.
 #include "game/ui/UIMoneyPanel.h"
 
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "game/core/Utils.h"
 
 #include <spdlog/spdlog.h>
 
 namespace Tallowgate {
+
+void UIMoneyPanel::DeclareFields(engine::FieldList<UIMoneyPanel>& f)
+{
+    f.Add("m_MoneyText", &UIMoneyPanel::m_MoneyText);
+}
 
 void UIMoneyPanel::UpdateMoney(std::int64_t money, bool roll)
 {

@@ -2,7 +2,7 @@
 // from the amount last shown to the new one when the money changes.
 #pragma once
 
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UIView.h"
@@ -13,7 +13,7 @@ namespace Tallowgate {
 
 class UIMoneyPanel final : public UIView {
 public:
-    static void DeclareFields(engine::FieldList<UIMoneyPanel>& f) { f.Add("m_MoneyText", &UIMoneyPanel::m_MoneyText); }
+    static void DeclareFields(engine::FieldList<UIMoneyPanel>& f);
 
     // Shows `money`: rolled from the amount last shown when `roll`, at once otherwise.
     void UpdateMoney(std::int64_t money, bool roll);

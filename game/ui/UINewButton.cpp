@@ -1,6 +1,7 @@
 // The pulsing "new" badge.
 #include "game/ui/UINewButton.h"
 
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenSystem.h"
@@ -8,6 +9,11 @@
 #include <spdlog/spdlog.h>
 
 namespace Tallowgate {
+
+void UINewButton::DeclareFields(engine::FieldList<UINewButton>& f)
+{
+    f.Add("m_NewTag", &UINewButton::m_NewTag);
+}
 
 namespace {
 constexpr float k_PulseScale = 1.2f;

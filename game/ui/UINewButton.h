@@ -10,10 +10,7 @@ namespace Tallowgate {
 
 class UINewButton final : public UIGeneralButton {
 public:
-    static void DeclareFields(engine::FieldList<UINewButton>& f)
-    {
-        f.Add("m_NewTag", &UINewButton::m_NewTag);
-    }
+    static void DeclareFields(engine::FieldList<UINewButton>& f);
 
     // true: shows the badge pulsing between its size and 1.2 times it (a badge already
     // pulsing keeps its one pulse); false: stops the pulse where it is and hides the badge.

@@ -1,6 +1,7 @@
 // The bar's fill follows its progress each frame.
 #include "game/ui/UIProgressBar.h"
 
+#include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
@@ -10,6 +11,11 @@
 #include <cmath>
 
 namespace Tallowgate {
+
+void UIProgressBar::DeclareFields(engine::FieldList<UIProgressBar>& f)
+{
+    f.Add("m_ProgressImage", &UIProgressBar::m_ProgressImage).Add("m_Progress", &UIProgressBar::m_Progress);
+}
 
 namespace {
 constexpr float k_ApproachPerSecond = 20.0f;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldList.h"
+#include "engine/scene/FieldListFwd.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Image.h"
 
@@ -11,10 +11,7 @@ namespace Tallowgate {
 
 class UIProgressBar final : public engine::Component {
 public:
-    static void DeclareFields(engine::FieldList<UIProgressBar>& f)
-    {
-        f.Add("m_ProgressImage", &UIProgressBar::m_ProgressImage).Add("m_Progress", &UIProgressBar::m_Progress);
-    }
+    static void DeclareFields(engine::FieldList<UIProgressBar>& f);
 
     // The progress the bar moves to, 0 to 1 (other values are clamped).
     [[nodiscard]] float Progress() const { return m_Progress; }

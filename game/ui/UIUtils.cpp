@@ -1,6 +1,7 @@
 // Safe-area anchors.
 #include "game/ui/UIUtils.h"
 
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
