@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "game/core/GameTypes.h"
 #include "game/data/SaveManager.h"
+#include "game/data/SaveSettings.h"
 #include "game/data/SaveStore.h"
 
 #include <spdlog/spdlog.h>
@@ -53,14 +54,16 @@ void WriteSeed(const fs::path& path, char layer, std::string_view body)
     std::printf("wrote %s\n", path.string().c_str());
 }
 
-// Turns the save files the store has just written into seeds named after the stage.
-void CollectSeeds(const SaveManager& store, std::string_view stage, const fs::path& corpus)
+// Turns the save files the store has just written into seeds named after the stage;
+// `settings` are the key and IV the store enciphers with (the content's).
+void CollectSeeds(const SaveManager& store, const SaveSettings& settings, std::string_view stage,
+                  const fs::path& corpus)
 {
     for (std::string_view record : {PlayerSaveData::k_SaveName, GunBuildSaveData::k_SaveName,
                                     SupplySaveData::k_SaveName}) {
         const fs::path file = store.DataFolder() / (std::string(record) + std::string(SaveStore::k_FileExtension));
         const std::string text = ReadFile(file);
-        const std::string json = SaveStore::DecodeText(text);
+        const std::string json = SaveStore::DecodeText(text, settings);
         const std::string base = "save-" + std::string(stage) + "-" + std::string(record);
         WriteSeed(corpus / (base + "-file"), k_FileLayer, text);
         WriteSeed(corpus / (base + "-json"), k_JsonLayer, json);
@@ -152,12 +155,14 @@ int Run(const fs::path& corpus)
         // The real balance tables, so bought crates level up as they do in the game.
         (void)engine::Instantiate(world, "DataManager");
         SaveManager& store = world.CreateObject("SaveManager").AddComponent<SaveManager>(scratch);
+        const SaveSettings settings =
+            SaveSettings::LoadFromFile(std::string(TG_SOURCE_ASSETS) + "/config/Settings.json");
         FirstLaunch(store);
-        CollectSeeds(store, "first-launch", corpus);
+        CollectSeeds(store, settings, "first-launch", corpus);
         EarlyGame(store);
-        CollectSeeds(store, "early", corpus);
+        CollectSeeds(store, settings, "early", corpus);
         LateGame(store);
-        CollectSeeds(store, "late", corpus);
+        CollectSeeds(store, settings, "late", corpus);
     }
     fs::remove_all(scratch);
     return 0;
