@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (on instrumented engine and game libraries) with clang and runs
+# Builds the libFuzzer targets (on instrumented engine and game libraries, in the sanitizer
+# tree build/asan that the sanitizer tests use too) with clang and runs
 # each for SECONDS (default 60) from its seed corpus in fuzz/corpus/<target>/, with its
 # dictionary fuzz/<target>.dict when there is one. New inputs and crash files go to a scratch
 # folder, never into the repository. Prints each target's final coverage; exits non-zero when
@@ -14,7 +15,7 @@ scripts/setup.sh fuzz
 
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-  for bin in build/fuzz/fuzz/*Fuzz; do
+  for bin in build/asan/fuzz/*Fuzz; do
     targets+=("$(basename "$bin")")
   done
 fi
@@ -24,7 +25,7 @@ echo "fuzz scratch folder: $scratch"
 summary=()
 failed=()
 for name in "${targets[@]}"; do
-  bin="build/fuzz/fuzz/$name"
+  bin="build/asan/fuzz/$name"
   [ -x "$bin" ] || { echo "fuzz.sh: no fuzz target $bin" >&2; exit 2; }
   mkdir -p "$scratch/$name/new" "$scratch/$name/artifacts"
   args=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$scratch/$name/artifacts/")

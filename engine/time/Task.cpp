@@ -15,7 +15,12 @@ namespace {
 constexpr std::size_t k_ClassBytes = 64;
 constexpr std::size_t k_Classes = 32;
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TG_TASK_FRAMES_UNPOOLED 1  // clang's AddressSanitizer
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(TG_TASK_FRAMES_UNPOOLED)
 constexpr bool k_PoolFrames = false;  // let AddressSanitizer see every frame's life
 #else
 constexpr bool k_PoolFrames = true;
