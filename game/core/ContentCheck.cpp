@@ -18,6 +18,8 @@
 #include "game/data/SaveManager.h"
 #include "game/data/SaveSettings.h"
 #include "game/level/LevelDefinition.h"
+#include "game/level/Spawnable.h"
+#include "game/level/StoredDataError.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -326,8 +328,40 @@ void CollectUnknownTemplates(const engine::Content& content, const engine::Json&
 
 // Each level is read as the level loader reads it; every template it names is listed when
 // missing, not only the first one the loader stops at.
-void CheckLevels(const engine::Content& content, std::vector<std::string>& problems)
+// Each placed object built on its own with its stored values, as the level loader builds it:
+// a value that does not read is named with level, object and key (the loader would log it and
+// keep the template's value, so the level plays differently from how it was written).
+void CheckStoredValues(engine::World& world, const LevelDefinition& level, const std::string& file,
+                       std::vector<std::string>& problems)
 {
+    for (std::size_t i = 0; i < level.Spawnables.size(); ++i) {
+        const SpawnableObject& record = level.Spawnables[i];
+        if (!record.SpawnableTemplate) {
+            continue;
+        }
+        engine::SceneObject* instance = nullptr;
+        try {
+            instance = &engine::Instantiate(world, *record.SpawnableTemplate);
+        } catch (const engine::ContentError&) {
+            continue;  // the template's own problem is listed with the templates
+        }
+        if (Spawnable* spawnable = instance->GetComponent<Spawnable>()) {
+            try {
+                spawnable->SetStoredDatas(std::vector<SpawnableObjectData>(record.Datas));
+            } catch (const StoredDataError& e) {
+                problems.push_back(file + ": /Spawnables/" + std::to_string(i) + " (\"" +
+                                   record.SpawnableTemplate->name + "\"): stored value " + e.Key() + " = \"" +
+                                   e.Value() + "\" does not read: " + e.what());
+            }
+        }
+        world.Destroy(*instance);
+    }
+    world.Tick(0.0f);  // frees what was built before the next level
+}
+
+void CheckLevels(engine::World& world, std::vector<std::string>& problems)
+{
+    const engine::Content& content = world.GetContent();
     std::vector<std::string> names;
     try {
         names = content.LevelNames();
@@ -342,7 +376,8 @@ void CheckLevels(const engine::Content& content, std::vector<std::string>& probl
             CollectUnknownTemplates(content, level.root, level.file, "", unknown);
             problems.insert(problems.end(), unknown.begin(), unknown.end());
             try {
-                (void)LevelDefinition::FromJson(level.root, &content, level.file);
+                const auto definition = LevelDefinition::FromJson(level.root, &content, level.file);
+                CheckStoredValues(world, *definition, level.file, problems);
             } catch (const engine::ContentError& e) {
                 if (std::find(unknown.begin(), unknown.end(), e.what()) == unknown.end()) {
                     problems.emplace_back(e.what());
@@ -417,7 +452,7 @@ std::vector<std::string> CheckContent(const fs::path& assets)
     CheckConfigAssets(content, problems);
     CheckPoolGroups(content, problems);
     CheckDataManagerAssets(content, problems);
-    CheckLevels(content, problems);
+    CheckLevels(world, problems);
     CheckSettings(content, problems);
     CheckImages(content, problems);
     return WithoutRepeats(std::move(problems));

@@ -289,3 +289,37 @@ TEST(ContentCheck, ReadsEveryLevelAndListsWhatEachLacks)
 }
 
 }  // namespace
+
+namespace {
+
+// A placed object's stored value that does not read is named with the level, the object and
+// the key: the loader would build that object with its template's values instead.
+TEST(ContentCheck, AStoredValueThatDoesNotReadIsNamedWithLevelObjectAndKey)
+{
+    for (const std::string bad : {"4,5", "abc"}) {
+        SCOPED_TRACE(bad);
+        const std::string assets =
+            support::CopyToTempDir(Tallowgate::GameSession::DefaultAssetsFolder().string(), "tg-check-level-");
+        const fs::path level = fs::path(assets) / "levels/Level01.json";
+        std::ifstream in(level);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string good = R"("Key": "Value",
+          "Value": "2")";
+        const std::size_t at = text.find(good);
+        ASSERT_NE(at, std::string::npos) << "the first gate of level 1 adds 2";
+        text.replace(at, good.size(), R"("Key": "Value",
+          "Value": ")" + bad + "\"");
+        Write(level, text);
+
+        const std::vector<std::string> problems = Tallowgate::CheckContent(assets);
+        ASSERT_EQ(problems.size(), 1u) << (problems.empty() ? "" : problems.front());
+        EXPECT_EQ(problems.front().rfind("levels/Level01.json: /Spawnables/0 (\"Gate\"): stored value Value = \"" + bad +
+                                              "\" does not read",
+                                          0),
+                  0u)
+            << problems.front();
+        fs::remove_all(assets);
+    }
+}
+
+}  // namespace
