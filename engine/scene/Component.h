@@ -31,7 +31,7 @@ public:
     }
     static void operator delete(void* block, std::size_t bytes, std::align_val_t alignment) noexcept
     {
-        ::operator delete(block, bytes, alignment);
+        ::operator delete(block, alignment);  // the unsized form: clang does not enable sized deallocation by default
     }
     [[nodiscard]] static void* operator new(std::size_t, void* where) noexcept { return where; }
     static void operator delete(void*, void*) noexcept {}
