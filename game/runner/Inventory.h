@@ -9,7 +9,7 @@
 
 namespace Tallowgate {
 
-struct PlayerSaveData;
+class PlayerSaveData;
 
 class Inventory final : public Singleton<Inventory> {
 public:
