@@ -97,17 +97,17 @@ TEST(Content, LevelsAreFoundByNameBelowTheLevelsFolderAndParsedOnce)
 {
     support::ContentFolder folder;
     folder.Write("levels/Level01.json", R"({"type": "LevelDefinition", "LevelLength": 80})")
-        .Write("levels/special/Special01.json", R"({"type": "LevelDefinition", "Spawns": [{"template": "Gate"}]})")
+        .Write("levels/themed/Themed01.json", R"({"type": "LevelDefinition", "Spawns": [{"template": "Gate"}]})")
         .Write("levels/README.md", "not a level")
         .Write("templates/Gate.json", "{}");
     const engine::Content content(folder.Root());
 
-    EXPECT_EQ(content.LevelNames(), (std::vector<std::string>{"Level01", "Special01"}));
+    EXPECT_EQ(content.LevelNames(), (std::vector<std::string>{"Level01", "Themed01"}));
     const engine::ContentFile& level = content.GetLevel("Level01");
     EXPECT_EQ(level.name, "Level01");
     EXPECT_EQ(level.file, "levels/Level01.json");
     EXPECT_EQ(level.root["LevelLength"], 80);
-    EXPECT_EQ(content.FindFile("levels", "Special01")->file, "levels/special/Special01.json");
+    EXPECT_EQ(content.FindFile("levels", "Themed01")->file, "levels/themed/Themed01.json");
 
     folder.Write("levels/Level01.json", R"({"type": "LevelDefinition", "LevelLength": 5})");
     EXPECT_EQ(&content.GetLevel("Level01"), &level) << "parsed once";
@@ -117,13 +117,13 @@ TEST(Content, LevelsAreFoundByNameBelowTheLevelsFolderAndParsedOnce)
     EXPECT_FLOAT_EQ(record.LevelLength, 80.0f);
     EXPECT_TRUE(record.Spawns.empty());
     EXPECT_EQ(&content.GetLevel<LevelRecord>("Level01"), &record) << "read into a record once";
-    const LevelRecord& special = content.GetLevel<LevelRecord>("Special01");
+    const LevelRecord& special = content.GetLevel<LevelRecord>("Themed01");
     EXPECT_FLOAT_EQ(special.LevelLength, 100.0f) << "a field missing from the file keeps the default";
     ASSERT_EQ(special.Spawns.size(), 1u);
     EXPECT_EQ(special.Spawns[0].ptr, content.FindTemplate("Gate"));
 
     EXPECT_EQ(content.FindFile("levels", "Level02"), nullptr);
-    EXPECT_EQ(content.FindFile("levels", "special/Special01"), nullptr) << "found by name, not by path";
+    EXPECT_EQ(content.FindFile("levels", "themed/Themed01"), nullptr) << "found by name, not by path";
     EXPECT_TRUE(engine::Content(folder.Root() / "levels").LevelNames().empty()) << "no levels folder, no levels";
 }
 

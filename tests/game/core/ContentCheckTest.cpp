@@ -260,11 +260,11 @@ TEST(ContentCheck, ReadsEveryLevelAndListsWhatEachLacks)
         .Write("levels/Level01.json",
                R"({"type": "LevelDefinition", "EndTemplate": {"template": "Gate"},
                    "Spawnables": [{"SpawnableTemplate": {"template": "Gate"}, "Position": [0, 0, 20]}]})")
-        .Write("levels/special/Special01.json",
+        .Write("levels/themed/Themed01.json",
                R"({"type": "LevelDefinition", "EndTemplate": {"template": "Finish"},
                    "Spawnables": [{"SpawnableTemplate": {"template": "Gate"}},
                                   {"SpawnableTemplate": {"template": "Barrel"}}]})")
-        .Write("levels/special/Special02.json", "{\"type\": \"LevelDefinition\",\n \"LevelLength\": 8,,")
+        .Write("levels/themed/Themed02.json", "{\"type\": \"LevelDefinition\",\n \"LevelLength\": 8,,")
         .Write("levels/Level02.json", R"({"type": "LevelDefinition", "LevelLength": "far"})")
         .Write("levels/Level03.json", R"({"LevelLength": 80})");
     std::vector<std::string> levelProblems;
@@ -274,7 +274,7 @@ TEST(ContentCheck, ReadsEveryLevelAndListsWhatEachLacks)
         }
     }
     // The parser's own words follow the place; the place is what the author needs.
-    const std::string cut = "levels/special/Special02.json: /LevelLength (line 2, column 19): syntax error";
+    const std::string cut = "levels/themed/Themed02.json: /LevelLength (line 2, column 19): syntax error";
     ASSERT_FALSE(levelProblems.empty());
     EXPECT_EQ(levelProblems.back().substr(0, cut.size()), cut) << levelProblems.back();
     levelProblems.back() = levelProblems.back().substr(0, cut.size());
@@ -282,8 +282,8 @@ TEST(ContentCheck, ReadsEveryLevelAndListsWhatEachLacks)
               (std::vector<std::string>{
                   "levels/Level02.json: /LevelLength: expected a number, found \"far\"",
                   "levels/Level03.json: /: expected an object with \"type\": \"LevelDefinition\"",
-                  "levels/special/Special01.json: /EndTemplate: unknown template \"Finish\"",
-                  "levels/special/Special01.json: /Spawnables/1/SpawnableTemplate: unknown template \"Barrel\"",
+                  "levels/themed/Themed01.json: /EndTemplate: unknown template \"Finish\"",
+                  "levels/themed/Themed01.json: /Spawnables/1/SpawnableTemplate: unknown template \"Barrel\"",
                   cut,
               }));
 }
