@@ -301,7 +301,7 @@ struct StartPose {
 };
 
 // Puts a built, inactive root in its place and runs Awake and OnEnable of its tree, so the
-// hooks see the final pose.
+// hooks see the final pose. Should a hook throw, the new tree is destroyed before the error goes on.
 SceneObject& SwitchOn(SceneObject& root, SceneObject* parent, bool active, const StartPose* pose = nullptr)
 {
     if (parent) {
@@ -312,7 +312,14 @@ SceneObject& SwitchOn(SceneObject& root, SceneObject* parent, bool active, const
         t.SetRotation(pose->rotation);
         t.SetPosition(pose->position);
     }
-    root.SetActive(active);
+    try {
+        root.SetActive(active);
+    } catch (...) {
+        // A hook refused the new objects (bad content found in Awake, say): take down the whole
+        // new tree, with whatever its hooks made under it, so a failed instantiation leaves nothing.
+        root.GetWorld().DestroyImmediate(root);
+        throw;
+    }
     return root;
 }
 

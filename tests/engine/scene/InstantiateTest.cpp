@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/ContentError.h"
 #include "engine/scene/World.h"
 #include "support/ContentFolder.h"
 #include "support/HookRecorder.h"
@@ -238,6 +239,48 @@ TEST(InstantiateLimits, PlacingTemplatesManyTimesOverStopsAtTheObjectCap)
             EXPECT_NE(std::string(e.what()).find(cap), std::string::npos) << e.what();
         }
     }
+}
+
+// Makes objects of its own in Awake, as a pool warming up does.
+class Maker : public engine::Component {
+public:
+    void Awake() override
+    {
+        (void)engine::Instantiate(GetWorld(), "Leaf", &GetObject());
+        (void)engine::Instantiate(GetWorld(), "Leaf", &GetObject());
+    }
+    void OnDestroy() override { ++destroyed; }
+    static inline int destroyed = 0;
+};
+
+// Finds its content wrong only once it wakes up.
+class Refuser : public engine::Component {
+public:
+    void Awake() override { throw engine::ContentError("Refuser: the settings it needs are missing"); }
+};
+
+TEST(InstantiateFailures, AHookThatThrowsTakesDownTheNewTreeWithWhatOtherHooksMade)
+{
+    engine::ComponentRegistry::Instance().Register<Maker>("Maker");
+    engine::ComponentRegistry::Instance().Register<Refuser>("Refuser");
+    support::ContentFolder folder;
+    folder.Write("templates/Leaf.json", R"({})")
+        .Write("templates/Broken.json",
+               R"({"children": [{"name": "Pool", "components": [{"type": "Maker"}]},
+                                {"name": "Bad", "components": [{"type": "Refuser"}]}]})");
+    engine::World world;
+    world.SetContent(std::make_shared<engine::Content>(folder.Root()));
+    engine::SceneObject& parent = world.CreateObject("Level");
+    const std::size_t before = engine::Object::LiveCount();
+    Maker::destroyed = 0;
+
+    for (bool withParent : {false, true}) {
+        EXPECT_THROW((void)engine::Instantiate(world, "Broken", withParent ? &parent : nullptr), engine::ContentError);
+        EXPECT_EQ(engine::Object::LiveCount(), before) << (withParent ? "under a parent" : "at the root")
+                                                       << ": the failed instantiation left objects behind";
+    }
+    EXPECT_EQ(Maker::destroyed, 2) << "a component that woke up is told it goes";
+    EXPECT_TRUE(parent.Children().empty());
 }
 
 TEST(InstantiateLimits, TemplatesThatPlaceThemselvesNameTheLoop)
