@@ -59,9 +59,11 @@ public:
     // beside the executable's folder.
     [[nodiscard]] static std::filesystem::path DefaultAssetsFolder();
 
-private:
-    // Every PNG under sprites/ becomes a sprite named by its path ("icons/Pistol").
+    // Every PNG under sprites/ becomes a sprite named by its path ("icons/Pistol"); the content
+    // check loads them the same way.
     static void LoadSprites(const engine::Content& content, engine::SpriteLibrary& sprites);
+
+private:
 
     SessionOptions m_Options;
     engine::World m_World;
