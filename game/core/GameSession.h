@@ -33,6 +33,9 @@ struct SessionOptions {
 
 class GameSession {
 public:
+    // The step of every frame of a headless run (tests, soaks, benchmarks): 1/60 s.
+    static constexpr float k_FixedStep = 1.0f / 60.0f;
+
     explicit GameSession(SessionOptions options);
     ~GameSession();
     GameSession(const GameSession&) = delete;
