@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr float k_FixedStep = 1.0f / 60.0f;
 constexpr int k_DefaultHeadlessFrames = 600;
 
 std::filesystem::path AssetsFolder(const std::string& assets)
@@ -96,7 +95,7 @@ int RunHeadless(Tallowgate::GameSession& session, const app::Options& options)
 {
     const int frames = options.frames < 0 ? k_DefaultHeadlessFrames : options.frames;
     for (int i = 0; i < frames; ++i) {
-        session.Frame(k_FixedStep);
+        session.Frame(Tallowgate::GameSession::k_FixedStep);
         if (session.Failed()) {
             return app::k_ExitFailed;  // the session has logged what failed
         }

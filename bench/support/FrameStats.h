@@ -32,22 +32,42 @@ class FrameRecorder {
 public:
     explicit FrameRecorder(std::size_t maxSamples = std::size_t{1} << 20) { m_FrameMs.reserve(maxSamples); }
 
+    // What one frame took.
+    struct Measured {
+        double Ms = 0.0;
+        std::uint64_t Allocations = 0;
+    };
+
     template <typename Frame>
     void Record(Frame&& frame)
+    {
+        Add(Measure(frame));
+    }
+
+    // Times one frame and counts its allocations without recording them, for a suite that only
+    // knows after the frame whether it is one it reports (Add it then).
+    template <typename Frame>
+    [[nodiscard]] static Measured Measure(Frame&& frame)
     {
         const std::uint64_t allocationsBefore = AllocationCount();
         const auto start = std::chrono::steady_clock::now();
         frame();
         const auto end = std::chrono::steady_clock::now();
-        m_Allocations += AllocationCount() - allocationsBefore;
+        return {std::chrono::duration<double, std::milli>(end - start).count(), AllocationCount() - allocationsBefore};
+    }
+
+    void Add(const Measured& frame)
+    {
+        m_Allocations += frame.Allocations;
         ++m_Frames;
         if (m_FrameMs.size() < m_FrameMs.capacity()) {
-            m_FrameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+            m_FrameMs.push_back(frame.Ms);
         }
     }
 
     [[nodiscard]] std::uint64_t Frames() const { return m_Frames; }
     [[nodiscard]] const std::vector<double>& FrameMs() const { return m_FrameMs; }
+    [[nodiscard]] std::uint64_t Allocations() const { return m_Allocations; }
 
     // Sets frame_ms_p50, frame_ms_p99 and allocs_per_frame on the benchmark.
     void Report(benchmark::State& state) const

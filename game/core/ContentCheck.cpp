@@ -1,6 +1,7 @@
 #include "game/core/ContentCheck.h"
 
 #include "engine/core/Image.h"
+#include "engine/core/SpriteLibrary.h"
 #include "engine/render/RenderEnvironment.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ContentJson.h"
@@ -447,6 +448,9 @@ std::vector<std::string> CheckContent(const fs::path& assets)
         return problems;
     }
     const engine::Content& content = world.GetContent();
+    // The sprites the game loads, so that what the templates and levels name is found as in play
+    // (a sprite that is truly missing is still named, by the configuration checks and the log).
+    GameSession::LoadSprites(content, world.Services().Get<engine::SpriteLibrary>());
     CheckTemplates(world, problems);
     CheckSceneFiles(world, problems);
     CheckConfigAssets(content, problems);

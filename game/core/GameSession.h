@@ -33,6 +33,9 @@ struct SessionOptions {
 
 class GameSession {
 public:
+    // The step of every frame of a headless run (tests, soaks, benchmarks): 1/60 s.
+    static constexpr float k_FixedStep = 1.0f / 60.0f;
+
     explicit GameSession(SessionOptions options);
     ~GameSession();
     GameSession(const GameSession&) = delete;
@@ -59,9 +62,11 @@ public:
     // beside the executable's folder.
     [[nodiscard]] static std::filesystem::path DefaultAssetsFolder();
 
-private:
-    // Every PNG under sprites/ becomes a sprite named by its path ("icons/Pistol").
+    // Every PNG under sprites/ becomes a sprite named by its path ("icons/Pistol"); the content
+    // check loads them the same way.
     static void LoadSprites(const engine::Content& content, engine::SpriteLibrary& sprites);
+
+private:
 
     SessionOptions m_Options;
     engine::World m_World;

@@ -42,6 +42,17 @@ public:
     void ResetSpawnables();
     // The listed objects still alive, in list order.
     [[nodiscard]] std::vector<Spawnable*> ActiveSpawnables() const;
+    // Calls `visit` with each listed object still alive, in list order, without making a list:
+    // for what looks at them every frame.
+    template <typename Visit>
+    void ForEachActiveSpawnable(Visit&& visit) const
+    {
+        for (const engine::Ref<Spawnable>& entry : m_ActiveSpawnables) {
+            if (Spawnable* spawnable = entry.GetLive()) {
+                visit(*spawnable);
+            }
+        }
+    }
 
     void Awake() override;
     void OnDestroy() override;

@@ -188,14 +188,14 @@ void LevelRun::NotePassed()
     }
     Lap& lap = Current();
     lap.FarthestZ = std::max(lap.FarthestZ, player->ZPosition());
-    for (Spawnable* spawnable : level->ActiveSpawnables()) {
-        engine::SceneObject& object = spawnable->GetObject();
+    level->ForEachActiveSpawnable([&](Spawnable& spawnable) {
+        engine::SceneObject& object = spawnable.GetObject();
         if (object.GetTransform().Position().z + k_PassedMargin < player->ZPosition() &&
             !Contains(m_PassedIds, object.Id())) {
             m_PassedIds.push_back(object.Id());
             lap.Passed.push_back(object.Name());
         }
-    }
+    });
     if (const Inventory* inventory = Inventory::Existing()) {
         lap.Collected = inventory->TmpMoney() - m_StartMoney;
     }

@@ -1,9 +1,10 @@
-// Obstacles: hit points, their label, bullet hits and death.
+// Obstacles: hit points, their label, bullet hits, death and the fall.
 #include "game/level/Obstacle.h"
 
 #include "game/level/TrackContact.h"
 #include "game/runner/Bullet.h"
 
+#include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenSystem.h"
@@ -93,6 +94,23 @@ bool Obstacle::Die()
     if (engine::Collider* collider = m_Collider.Get()) {
         collider->SetEnabled(false);
     }
+    return true;
+}
+
+bool Obstacle::Fall()
+{
+    if (!Die()) {
+        return false;
+    }
+    engine::Ref<engine::SceneObject> self = GetObject();
+    engine::World& world = GetWorld();
+    engine::TweenSystem::Of(world)
+        .LocalRotate(GetTransform(), k_FallEuler, k_FallSeconds, engine::RotateMode::Shortest)
+        .OnComplete([self, &world] {
+            if (engine::SceneObject* object = self.Get()) {
+                world.Destroy(*object);
+            }
+        });
     return true;
 }
 

@@ -1,7 +1,8 @@
 // A block on the track showing a number, its hit points: bullets take their damage off it,
-// and at 0 it is dead for good, stands where it is showing 0 and no longer reacts. Targets
-// are obstacles that fall over when they die (and drop money) or when the runner runs
-// into them. However many bullets hit it in the step that kills it, it dies once.
+// and at 0 it is dead for good: it no longer reacts, falls over and is gone. Targets are
+// obstacles that also drop money when shot down, and fall (throwing the runner back) when the
+// runner runs into them. However many bullets hit it in the step that kills it, it dies and
+// falls once.
 #pragma once
 
 #include "game/level/Spawnable.h"
@@ -10,6 +11,8 @@
 #include "engine/render/TextLabel.h"
 #include "engine/scene/FieldList.h"
 #include "engine/scene/Ref.h"
+
+#include <glm/glm.hpp>  // Required for: the fall's angles
 
 #include <string>
 #include <string_view>
@@ -25,6 +28,9 @@ public:
     // The block swells by this much on every change of its number.
     static constexpr float k_PunchSize = 0.1f;
     static constexpr float k_PunchSeconds = 0.15f;
+    // A dead obstacle turns a quarter forward over this long, then its object goes.
+    static constexpr glm::vec3 k_FallEuler{90.0f, 0.0f, 0.0f};
+    static constexpr float k_FallSeconds = 0.5f;
 
     template <class Self>
     static void DeclareObstacleFields(engine::FieldList<Self>& f)
@@ -49,8 +55,8 @@ public:
     [[nodiscard]] std::vector<SpawnableObjectData> GetStoredDatas() const override;
     void SetStoredDatas(const std::vector<SpawnableObjectData>& datas) override;
     void UpdateValueText();
-    // Death: stops, stops swelling, and no longer takes hits or touches.
-    virtual void OnDead() { Die(); }
+    // Death: stops, stops swelling, no longer takes hits or touches, and falls over.
+    virtual void OnDead() { Fall(); }
     // The runner ran into it; a plain obstacle does nothing.
     virtual void OnHitPlayer() {}
     // A bullet hit: its damage comes off; a bullet that does not penetrate ends there.
@@ -63,6 +69,9 @@ public:
 protected:
     // The death step, once: false (and nothing done) when the obstacle is already dead.
     bool Die();
+    // The death step and the fall, once: a quarter turn forward, then the object is destroyed.
+    // False (and nothing done) when the obstacle is already dead.
+    bool Fall();
     void CompleteOwnTweens();
 
 private:

@@ -2,13 +2,17 @@
 
 #include "game/data/DataManager.h"
 #include "game/data/GunBuildSaveData.h"
+#include "game/data/PlayerSaveData.h"
 #include "game/data/SaveManager.h"
 #include "game/level/ILevelReloadZone.h"
 #include "game/level/LevelLoader.h"
 #include "game/runner/CameraManager.h"
 #include "game/runner/InputManager.h"
+#include "game/runner/Inventory.h"
 #include "game/runner/PlayerController.h"
 #include "game/runner/PlayerGun.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIMoneyPanel.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -53,6 +57,51 @@ void RunnerLevelManager::Start()
             }
         },
         GetObject().Id());
+    if (SaveManager* saves = SaveManager::Instance(); saves && saves->GetPlayerSaveData().GameLevel == 1) {
+        spdlog::warn("RunnerLevelManager: the saved progress is on its first run, whose reward is fixed at {} "
+                     "whatever is picked up: the money collected shows the rise to it, not the pickups",
+                     Inventory::k_FirstLevelReward);
+    }
+    if (UIMoneyPanel* panel = Panel()) {
+        panel->Show();
+    }
+    StartCounting();
+}
+
+void RunnerLevelManager::Update()
+{
+    if (!m_Counting) {
+        return;
+    }
+    if (const int collected = Collected(); collected != m_Shown) {
+        m_Shown = collected;
+        if (UIMoneyPanel* panel = Panel()) {
+            panel->UpdateMoney(collected, true);
+        }
+    }
+}
+
+UIMoneyPanel* RunnerLevelManager::Panel()
+{
+    const UIManager* ui = UIManager::Existing();
+    return ui ? ui->GetView<UIMoneyPanel>() : nullptr;
+}
+
+int RunnerLevelManager::Collected() const
+{
+    const Inventory* wallet = Inventory::Existing();
+    return m_Counting && wallet ? wallet->TmpMoney() - m_RunStartMoney : 0;
+}
+
+void RunnerLevelManager::StartCounting()
+{
+    // The scene's wallet, or one made now (it has nothing to set in the editor).
+    m_RunStartMoney = Inventory::Instance().TmpMoney();
+    m_Counting = true;
+    m_Shown = 0;
+    if (UIMoneyPanel* panel = Panel()) {
+        panel->UpdateMoney(0, false);
+    }
 }
 
 engine::SceneObject* RunnerLevelManager::BuildCurrentGun()
@@ -84,6 +133,7 @@ void RunnerLevelManager::SpawnGunInReloadZone()
 
 void RunnerLevelManager::OnEvent(GameOverEvent)
 {
+    spdlog::info("RunnerLevelManager: run {} is over, collected {}", m_Restarts + 1, Collected());
     if (PlayerController* player = PlayerController::Instance()) {
         player->ResetPlayer();
     }
@@ -94,6 +144,7 @@ void RunnerLevelManager::OnEvent(GameOverEvent)
     loader.UnloadCurrentLevel();
     loader.LoadLevel();
     ++m_Restarts;
+    StartCounting();
 }
 
 }  // namespace Tallowgate

@@ -1,7 +1,10 @@
 // The stand-alone runner harness for whoever designs levels: one level played again and
 // again with the current gun. When it starts it builds the level (unless one is built), hands
 // the gun to the runner and, a second later, puts a copy of the gun into the reload zone; at
-// game over the runner and the input are reset and the same level is built afresh at once.
+// game over it logs what the run collected, the runner and the input are reset and the same
+// level is built afresh at once. Its wallet is the game's: the money pickups pay into the
+// Inventory's run money, and the money panel (when the scene has one) shows what the run under
+// way has collected.
 #pragma once
 
 #include "game/core/EventManager.h"
@@ -12,6 +15,8 @@
 #include "engine/scene/Ref.h"
 
 namespace Tallowgate {
+
+class UIMoneyPanel;
 
 class RunnerLevelManager final : public engine::Component, public IEventListener<GameOverEvent> {
 public:
@@ -28,20 +33,31 @@ public:
     [[nodiscard]] engine::SceneObject* MainGun() const { return m_MainGun.Get(); }
     // Runs that have ended and started again.
     [[nodiscard]] int Restarts() const { return m_Restarts; }
+    // The money the run under way has collected (pickups times the gun's income); 0 before the
+    // harness has started.
+    [[nodiscard]] int Collected() const;
 
     void OnEvent(GameOverEvent eventInstance) override;
 
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
+    void Update() override;
 
 private:
     // The player's current gun, built from its table row; null (logged) when it cannot be.
     [[nodiscard]] engine::SceneObject* BuildCurrentGun();
     void SpawnGunInReloadZone();
+    // A new run: its money counts from what the wallet holds now; the panel shows 0.
+    void StartCounting();
+    // The money panel, when the scene has a view manager with one.
+    [[nodiscard]] static UIMoneyPanel* Panel();
 
     engine::Ref<engine::SceneObject> m_MainGun;
     int m_Restarts = 0;
+    bool m_Counting = false;
+    int m_RunStartMoney = 0;  // the wallet's run money when the run under way started
+    int m_Shown = 0;          // what the money panel was last given
 };
 
 }  // namespace Tallowgate

@@ -8,7 +8,6 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
-#include "engine/tween/TweenSystem.h"
 
 #include <spdlog/spdlog.h>
 
@@ -24,18 +23,9 @@ void Target::OnHitPlayer()
 
 void Target::DeadAction(bool dropMoney)
 {
-    if (!Die()) {
+    if (!Fall()) {
         return;  // already falling: one fall, one drop
     }
-    engine::Ref<engine::SceneObject> self = GetObject();
-    engine::World& world = GetWorld();
-    engine::TweenSystem::Of(world)
-        .LocalRotate(GetTransform(), k_FallEuler, k_FallSeconds, engine::RotateMode::Shortest)
-        .OnComplete([self, &world] {
-            if (engine::SceneObject* object = self.Get()) {
-                world.Destroy(*object);
-            }
-        });
     if (dropMoney) {
         DropMoney();
     }

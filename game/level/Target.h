@@ -7,7 +7,7 @@
 
 #include "engine/scene/FieldList.h"
 
-#include <glm/glm.hpp>  // Required for: the fall's angles and the drop's height
+#include <glm/glm.hpp>  // Required for: the drop's height
 
 #include <string_view>
 
@@ -16,8 +16,6 @@ namespace Tallowgate {
 class Target final : public Obstacle {
 public:
     static constexpr std::string_view k_MoneyGroup = "Money";
-    static constexpr glm::vec3 k_FallEuler{90.0f, 0.0f, 0.0f};
-    static constexpr float k_FallSeconds = 0.5f;
     // The pickup appears this far above the target and jumps down to the track.
     static constexpr glm::vec3 k_MoneyDropOffset{0.0f, 2.0f, 0.0f};
 
@@ -27,7 +25,7 @@ public:
     void OnDead() override { DeadAction(true); }
     // Run into: falls without money and throws the runner back.
     void OnHitPlayer() override;
-    // The fall (once): the death step, a quarter turn forward, then the object goes.
+    // The fall of every obstacle (once), dropping the money when `dropMoney`.
     void DeadAction(bool dropMoney);
 
 private:

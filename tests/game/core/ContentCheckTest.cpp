@@ -1,5 +1,6 @@
 #include "game/core/ContentCheck.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/Instantiate.h"
 #include "game/core/GameSession.h"
 #include "support/ContentFolder.h"
@@ -24,6 +25,29 @@ TEST(ContentCheck, TheShippedContentIsClean)
     for (const auto& p : problems) {
         ADD_FAILURE() << p;
     }
+}
+
+// The check builds templates and levels with the sprites the game loads: a sprite that is there
+// is found without a word, one that is missing is still named.
+TEST(ContentCheck, FindsTheSpritesTheGameLoadsAndStillNamesAMissingOne)
+{
+    {
+        engine::LogCapture log;
+        EXPECT_TRUE(Tallowgate::CheckContent(Tallowgate::GameSession::DefaultAssetsFolder()).empty());
+        for (const std::string& warning : log.Warnings()) {
+            EXPECT_EQ(warning.find("no sprite named"), std::string::npos) << warning;
+        }
+    }
+    const std::string assets =
+        support::CopyToTempDir(Tallowgate::GameSession::DefaultAssetsFolder().string(), "tg-check-");
+    std::filesystem::remove(std::filesystem::path(assets) / "sprites/icons/Split.png");  // the split gate's icon
+    {
+        engine::LogCapture log;
+        (void)Tallowgate::CheckContent(assets);
+        EXPECT_EQ(log.Count("no sprite named \"icons/Split\""), 1);
+        EXPECT_EQ(log.Count("no sprite named"), 1) << "only the missing one";
+    }
+    std::filesystem::remove_all(assets);
 }
 
 TEST(ContentCheck, ListsEveryBadTemplateWithFileAndPlace)

@@ -1,16 +1,14 @@
-// A world for the runner level's tests: the game's and the level's types registered, the
-// shipped content, a fixed 60 frames a second, and objects built from JSON nodes written in
-// the test (so each test shows the fields it depends on).
+// A world for the runner level's tests (the game's test world of support/GameTestWorld.h) with
+// objects built from JSON nodes written in the test (so each test shows the fields it depends
+// on) and level roots to host definitions.
 #pragma once
 
-#include "game/core/GameSession.h"
-#include "game/core/GameTypes.h"
 #include "game/level/LevelDefinition.h"
 #include "game/level/LevelManager.h"
 
-#include "engine/scene/Content.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"
+#include "support/GameTestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +17,11 @@
 
 namespace level_test {
 
-inline constexpr float k_Dt = 1.0f / 60.0f;
-inline constexpr int k_FramesPerSecond = 60;
+inline constexpr float k_Dt = support::k_FixedDt;
+inline constexpr int k_FramesPerSecond = support::k_FixedFramesPerSecond;
 
-class LevelTestWorld {
+class LevelTestWorld : public support::GameTestWorld {
 public:
-    LevelTestWorld()
-    {
-        Tallowgate::RegisterGameTypes();
-        Tallowgate::RegisterGameTypes();
-        m_World.SetContent(std::make_shared<engine::Content>(Tallowgate::GameSession::DefaultAssetsFolder()));
-    }
-
-    [[nodiscard]] engine::World& World() { return m_World; }
-
     // An object built from a node written in the test.
     engine::SceneObject& Build(const engine::Json& node, engine::SceneObject* parent = nullptr)
     {
@@ -55,17 +44,6 @@ public:
         host.SetAuthoring(authoring);
         return host;
     }
-
-    void Tick(int frames = 1)
-    {
-        for (int i = 0; i < frames; ++i) {
-            m_World.Tick(k_Dt);
-        }
-    }
-    void TickSeconds(float seconds) { Tick(static_cast<int>(seconds * k_FramesPerSecond + 0.5f)); }
-
-private:
-    engine::World m_World;
 };
 
 }  // namespace level_test

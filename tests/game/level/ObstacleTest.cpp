@@ -1,5 +1,6 @@
 // Obstacles on a track: the number coming down by each bullet's damage, the label rounded
-// up, one death however many bullets arrive in the killing step, and no reaction after it.
+// up, one death however many bullets arrive in the killing step, no reaction after it, and
+// the fall of a block that is shot down.
 #include "game/level/Obstacle.h"
 
 #include "tests/game/level/TrackTestWorld.h"
@@ -65,19 +66,31 @@ TEST(ObstacleTest, BulletsTakeTheirDamageOffAndTheLabelShowsItRoundedUp)
     }
 }
 
-TEST(ObstacleTest, ADeadObstacleStaysShowingZeroAndLetsBulletsThrough)
+// Shot down, a block shows 0, lets later bullets through and the runner by, and falls over as a
+// target does (a quarter turn forward over half a second), but drops no money; then it is gone.
+TEST(ObstacleTest, AShotDownBlockFallsOverWithoutMoneyAndIsGone)
 {
     TrackTestWorld track;
     auto& obstacle = track.Place<Obstacle>("Obstacle", {0, 0, k_ObstacleZ}, Datas({{"Value", "1"}}));
+    engine::Ref<engine::SceneObject> object = obstacle.GetObject();
+    EXPECT_NEAR(obstacle.GetTransform().Up().y, 1.0f, 1e-4f) << "it stands before it is shot";
     track.Fire(0.0f, k_ObstacleZ - 1.0f, 5.0f);
     track.Tick(10);
     ASSERT_TRUE(obstacle.IsDestroyed());
     Tallowgate::Bullet& late = track.Fire(0.0f, k_ObstacleZ - 1.0f, 5.0f);
-    track.Tick(10);
-    EXPECT_TRUE(late.IsActive()) << "it flies on through";
+    track.Tick(5);
+    EXPECT_TRUE(late.IsActive()) << "it flies on through the falling block";
     EXPECT_EQ(Shown(obstacle), "0");
-    track.TickSeconds(1.0f);
-    EXPECT_EQ(track.World().FindObjectsOfType<Obstacle>().size(), 1u) << "a plain obstacle stays";
+    const float tilting = obstacle.GetTransform().Up().y;
+    EXPECT_LT(tilting, 0.99f) << "it is falling";
+    EXPECT_GT(tilting, 0.05f) << "it falls over time, not at once";
+    EXPECT_GT(obstacle.GetTransform().Up().z, 0.0f) << "its top tips forward, away from the runner, as a target's does";
+    EXPECT_EQ(track.MoneyOut(), 0) << "a plain block drops no money";
+
+    track.TickSeconds(0.6f);
+    EXPECT_EQ(object.Get(), nullptr) << "gone once it has fallen";
+    EXPECT_TRUE(track.World().FindObjectsOfType<Obstacle>().empty());
+    EXPECT_EQ(track.MoneyOut(), 0);
 }
 
 TEST(ObstacleTest, APenetratingBulletLowersTheValueAndFliesOn)

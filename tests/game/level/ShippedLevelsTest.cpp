@@ -14,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "support/ContentFolder.h"
+#include "support/ShippedLevelPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -28,41 +29,10 @@ namespace {
 using Tallowgate::LevelRun;
 
 constexpr float k_Dt = 1.0f / 60.0f;
-// The runner's forward speed on plain track: the table's paths are given along z.
-constexpr float k_RunnerSpeed = 5.0f;
 // A run may take this long (knock-backs and belts included) before it counts as stuck.
 constexpr int k_MaxFrames = 60 * 90;
 
-// Where the finger holds the runner, by how far down the track it is.
-struct PathPoint {
-    float Z = 0.0f;
-    float X = 0.0f;
-};
-
-struct ShippedLevel {
-    const char* Name;
-    bool Special;
-    int Number;
-    std::vector<PathPoint> Path;
-    // The path collects at least this share of the targets' money before the level's end (0:
-    // some money).
-    float MinShare;
-    bool TakesEveryGate;  // the path goes through every single gate of the level
-};
-
-void PrintTo(const ShippedLevel& level, std::ostream* os)
-{
-    *os << level.Name;
-}
-
-std::vector<LevelRun::SteerPoint> ScriptOf(const std::vector<PathPoint>& path)
-{
-    std::vector<LevelRun::SteerPoint> script;
-    for (const PathPoint& point : path) {
-        script.push_back({point.Z / k_RunnerSpeed, point.X});
-    }
-    return script;
-}
+using support::ShippedLevel;
 
 struct Played {
     std::vector<LevelRun::Lap> laps;
@@ -100,7 +70,7 @@ Played Play(const ShippedLevel& level)
         if (Tallowgate::SaveManager* store = Tallowgate::SaveManager::Instance()) {
             store->GetPlayerSaveData().GameLevel = 2;
         }
-        LevelRun* run = LevelRun::Attach(session.World(), level.Number, ScriptOf(level.Path));
+        LevelRun* run = LevelRun::Attach(session.World(), level.Number, support::ScriptOf(level.Path));
         EXPECT_NE(run, nullptr);
         if (!run) {
             return played;
@@ -190,33 +160,7 @@ TEST_P(ShippedLevels, BuildsCleanlyAndTheScriptedPathCrossesTheFinishWithMoney)
     }
 }
 
-// Paths are the finger's x by distance down the track; the runner follows with some lag, so
-// each move starts a few units before the object it is for.
-// clang-format off
-const ShippedLevel k_Levels[] = {
-    // name, special, number, path {z, x}..., money share, takes every gate
-    {"Level01", false, 1, {{0, 0}, {67, 0}, {68, -1.2f}, {76, -1.2f}, {78, 0}}, 0.9f, true},
-    {"Level02", false, 2, {{0, 0}, {25, 0}, {27, 1.2f}, {42, 1.2f}, {45, -1.2f}, {70, -1.2f}, {73, 0}}, 0.9f, true},
-    {"Level03", false, 3, {{0, 0}, {14, 0}, {16, -1.2f}, {25, -1.2f}, {27, 1.2f}, {33, 1.2f}, {35, 0}, {63, 0},
-                           {65, -1.2f}, {71, -1.2f}, {73, 1.2f}, {79, 1.2f}, {81, 0}}, 0.9f, true},
-    {"Level04", false, 4, {{0, 0}, {26, 0}, {30, -1.2f}, {38, -1.2f}, {42, 0}, {76, 0}, {78, 1.2f}, {86, 1.2f},
-                           {90, 0}}, 0.0f, false},
-    {"Level05", false, 5, {{0, 0}, {30, 0}, {32, -1.2f}, {40, -1.2f}, {44, 0}, {92, 0}, {94, -1.2f}, {104, -1.2f},
-                           {106, 0}}, 0.0f, false},
-    {"Level06", false, 6, {{0, 0}, {58, 0}, {60, 1.2f}, {68, 1.2f}, {72, 0}}, 0.0f, false},
-    {"Level07", false, 7, {{0, 0}, {86, 0}, {88, -1.2f}, {98, -1.2f}, {102, 0}}, 0.0f, false},
-    {"Level08", false, 8, {{0, 0}, {114, 0}, {116, 1.2f}, {126, 1.2f}, {130, 0}}, 0.0f, false},
-    {"Level09", false, 9, {{0, 0}, {30, 0}, {32, -1.2f}, {40, -1.2f}, {56, -1.3f}, {66, -1.3f}, {70, 0},
-                           {118, 0}, {120, 1.2f}, {128, 1.2f}, {132, 0}}, 0.0f, false},
-    {"Level10", false, 10, {{0, 0}, {30, 0}, {32, -1.2f}, {40, -1.2f}, {44, 0}}, 0.0f, false},
-    {"Challenge01", true, 1, {{0, 0}, {10, 0}, {12, -1.5f}, {46, -1.5f}, {48, 0}, {73, 0}, {75, 1.5f}}, 0.7f, true},
-    {"Challenge02", true, 2, {{0, 0}, {104, 0}, {106, 1.2f}, {116, 1.2f}}, 0.0f, false},
-    {"Challenge03", true, 3, {{0, 0}, {8, 0}, {10, -1.2f}, {16, -1.2f}, {20, 0}, {44, 0}, {46, 1.2f}, {54, 1.2f},
-                            {58, 0}, {106, 0}, {108, -1.2f}, {116, -1.2f}, {120, 0}}, 0.0f, false},
-};
-// clang-format on
-
-INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevels, ::testing::ValuesIn(k_Levels),
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevels, ::testing::ValuesIn(support::ShippedLevels()),
                          [](const ::testing::TestParamInfo<ShippedLevel>& param) { return param.param.Name; });
 
 }  // namespace

@@ -1,9 +1,7 @@
-// A world with the shipped runner, input manager and camera rig, ticked at a fixed 60 frames
-// a second, plus guns made on the spot with a known table row. Shared by the runner's tests.
+// The game's test world (support/GameTestWorld.h) with the shipped runner, input manager and
+// camera rig, plus guns made on the spot with a known table row. Shared by the runner's tests.
 #pragma once
 
-#include "game/core/GameSession.h"
-#include "game/core/GameTypes.h"
 #include "game/data/GunData.h"
 #include "game/runner/CameraManager.h"
 #include "game/runner/InputManager.h"
@@ -11,9 +9,9 @@
 #include "game/runner/PlayerGun.h"
 
 #include "engine/input/PointerInput.h"
-#include "engine/scene/Content.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/World.h"
+#include "support/GameTestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +20,8 @@
 
 namespace runner_test {
 
-inline constexpr float k_Dt = 1.0f / 60.0f;
-inline constexpr int k_FramesPerSecond = 60;
+inline constexpr float k_Dt = support::k_FixedDt;
+inline constexpr int k_FramesPerSecond = support::k_FixedFramesPerSecond;
 
 inline Tallowgate::GunData TestGunRow()
 {
@@ -40,15 +38,8 @@ inline Tallowgate::GunData TestGunRow()
     return row;
 }
 
-class RunnerTestWorld {
+class RunnerTestWorld : public support::GameTestWorld {
 public:
-    RunnerTestWorld()
-    {
-        Tallowgate::RegisterGameTypes();
-        m_World.SetContent(std::make_shared<engine::Content>(Tallowgate::GameSession::DefaultAssetsFolder()));
-    }
-
-    [[nodiscard]] engine::World& World() { return m_World; }
     [[nodiscard]] engine::Pointer& Pointer() { return engine::PointerInput::Of(m_World)->GetPointer(); }
     [[nodiscard]] float ScreenWidth() { return static_cast<float>(engine::PointerInput::Of(m_World)->GetScreen().Width()); }
 
@@ -78,17 +69,6 @@ public:
         gun.SetGunData(TestGunRow());
         return gun;
     }
-
-    void Tick(int frames = 1)
-    {
-        for (int i = 0; i < frames; ++i) {
-            m_World.Tick(k_Dt);
-        }
-    }
-    void TickSeconds(float seconds) { Tick(static_cast<int>(seconds * k_FramesPerSecond + 0.5f)); }
-
-private:
-    engine::World m_World;
 };
 
 }  // namespace runner_test
