@@ -13,6 +13,7 @@
 #include "game/runner/Inventory.h"
 #include "game/runner/Gun.h"
 #include "game/runner/GunAttachment.h"
+#include "game/runner/GunLoadController.h"
 #include "game/runner/InputManager.h"
 #include "game/runner/PlayerController.h"
 #include "game/runner/PlayerGun.h"
@@ -57,6 +58,7 @@ void RegisterRunnerComponents(engine::ComponentRegistry& registry)
     registry.Register<InputManager>("InputManager");
     registry.Register<CameraManager>("CameraManager");
     registry.Register<Inventory>("Inventory");
+    registry.Register<GunLoadController>("GunLoadController");
 }
 }  // namespace
 

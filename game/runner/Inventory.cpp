@@ -1,9 +1,12 @@
+// The balance and the run's reward: saturating arithmetic, the income factor, the result
+// screen's copy of the reward and the money panel.
 #include "game/runner/Inventory.h"
 
 #include "game/data/PlayerSaveData.h"
 #include "game/data/SaveManager.h"
 #include "game/runner/PlayerController.h"
 #include "game/runner/PlayerGun.h"
+#include "game/ui/UIGameOver.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMoneyPanel.h"
 
@@ -11,25 +14,25 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace Tallowgate {
 
 namespace {
-// Whole-number money arithmetic that stays defined on extreme balances.
-int ClampedSum(std::int64_t a, std::int64_t b)
+// Money is reckoned in 64 bits and kept to what a balance can hold: never below nothing,
+// never past the largest 32-bit amount.
+int ClampedMoney(std::int64_t amount)
 {
-    const std::int64_t sum = a + b;
-    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(std::clamp<std::int64_t>(amount, 0, Inventory::k_MaxMoney));
 }
 
 // The whole factor a pickup is multiplied by: halves go to the even neighbour, and the factor
-// is held within 2^31 so that its product with any 32-bit amount stays within 64 bits.
+// is held within 0 to 2^31 so that a pickup never takes money away and its product with any
+// 32-bit amount stays within 64 bits.
 std::int64_t IncomeFactor(float income)
 {
     constexpr double k_Limit = 2147483648.0;
     const double rounded = std::nearbyint(static_cast<double>(income));
-    return std::isnan(rounded) ? 0 : static_cast<std::int64_t>(std::clamp(rounded, -k_Limit, k_Limit));
+    return std::isnan(rounded) ? 0 : static_cast<std::int64_t>(std::clamp(rounded, 0.0, k_Limit));
 }
 }  // namespace
 
@@ -49,7 +52,16 @@ PlayerSaveData* Inventory::Record() const
 int Inventory::Balance() const
 {
     const PlayerSaveData* record = Record();
-    return record ? record->Money : 0;
+    return record ? ClampedMoney(record->Money) : 0;
+}
+
+bool Inventory::IsAmount(std::int64_t money, const char* operation)
+{
+    if (money < 0) {
+        spdlog::warn("Inventory.{}: refused a negative amount ({}); the money is unchanged", operation, money);
+        return false;
+    }
+    return true;
 }
 
 void Inventory::ShowOnPanel(int money, bool roll)
@@ -61,8 +73,19 @@ void Inventory::ShowOnPanel(int money, bool roll)
     }
 }
 
+void Inventory::ShowOnResultScreen() const
+{
+    UIManager* ui = UIManager::Existing();
+    if (UIGameOver* screen = ui ? ui->GetView<UIGameOver>() : nullptr) {
+        screen->SetRewardMoney(m_TmpMoney);
+    }
+}
+
 void Inventory::UpdatePlayerMoney(int totalMoney)
 {
+    if (!IsAmount(totalMoney, "UpdatePlayerMoney")) {
+        return;
+    }
     PlayerSaveData* record = Record();
     if (!record) {
         spdlog::error("Inventory: no save store; {} money is not kept", totalMoney);
@@ -76,40 +99,67 @@ void Inventory::UpdatePlayerMoney(int totalMoney)
 void Inventory::Reset()
 {
     m_TmpMoney = k_BaseRunReward;
+    m_RunEnded = false;
     ShowOnPanel(Balance(), false);
 }
 
 bool Inventory::Afford(int price) const
 {
-    return Balance() >= price;
+    return price >= 0 && Balance() >= price;
 }
 
 bool Inventory::SpendMoney(int money)
 {
-    if (!Afford(money)) {
+    if (!IsAmount(money, "SpendMoney") || !Afford(money)) {
         return false;
     }
-    UpdatePlayerMoney(ClampedSum(Balance(), -static_cast<std::int64_t>(money)));
+    UpdatePlayerMoney(ClampedMoney(std::int64_t{Balance()} - money));
     return true;
 }
 
 void Inventory::EarnMoney(int money)
 {
-    UpdatePlayerMoney(ClampedSum(Balance(), money));
+    if (IsAmount(money, "EarnMoney")) {
+        UpdatePlayerMoney(ClampedMoney(std::int64_t{Balance()} + money));
+    }
 }
 
 void Inventory::AddTmpMoney(int money)
 {
+    if (!IsAmount(money, "AddTmpMoney")) {
+        return;
+    }
+    if (m_RunEnded) {
+        if (money > 0) {
+            spdlog::debug("Inventory: {} money picked up after the run ended is not added", money);
+        }
+        return;
+    }
     std::int64_t amount = money;
     PlayerController* runner = PlayerController::Instance();
     if (const PlayerGun* gun = runner ? runner->MainGun() : nullptr) {
         amount *= IncomeFactor(gun->GetGunData().Income);  // 1.5 and 2.5 both pay double
     }
-    m_TmpMoney = ClampedSum(m_TmpMoney, amount);
+    m_TmpMoney = ClampedMoney(m_TmpMoney + amount);
     const PlayerSaveData* record = Record();
     if (record && record->GameLevel == 1) {
         m_TmpMoney = k_FirstLevelReward;
     }
+    ShowOnResultScreen();
+}
+
+void Inventory::EndRun()
+{
+    m_RunEnded = true;
+    ShowOnResultScreen();
+}
+
+void Inventory::ClaimLevelReward()
+{
+    const int reward = m_TmpMoney;
+    m_TmpMoney = 0;  // paid before the balance moves: a claim made again meanwhile pays nothing
+    ShowOnResultScreen();
+    EarnMoney(reward);
 }
 
 }  // namespace Tallowgate

@@ -112,18 +112,21 @@ void PlayerGun::SetUpAttachments(std::span<GunAttachment* const> attachments)
             m_AttachmentMuzzle = muzzle;
         }
     }
-    const float damageShare = Share(damagePercent);
-    const float fireRateShare = Share(fireRatePercent);
-    const float rangeShare = Share(rangePercent);
-    m_Damage = Between(m_GunData.BaseDamage, m_GunData.MaxBaseDamage, damageShare);
-    SetFireRate(Between(m_GunData.BaseFireRate, m_GunData.MaxBaseFireRate, fireRateShare));
-    m_Range = Between(m_GunData.BaseRange, m_GunData.MaxBaseRange, rangeShare);
-    EventManager::Instance().Broadcast(WeaponPerformanceEvent{
-        .Damage = Between(k_BarFloor, 1.0f, damageShare),
-        .FireRate = Between(k_BarFloor, 1.0f, fireRateShare),
-        .Range = Between(k_BarFloor, 1.0f, rangeShare),
+    m_AttachmentShare = {Share(damagePercent), Share(fireRatePercent), Share(rangePercent)};
+    m_Damage = Between(m_GunData.BaseDamage, m_GunData.MaxBaseDamage, m_AttachmentShare.x);
+    SetFireRate(Between(m_GunData.BaseFireRate, m_GunData.MaxBaseFireRate, m_AttachmentShare.y));
+    m_Range = Between(m_GunData.BaseRange, m_GunData.MaxBaseRange, m_AttachmentShare.z);
+    EventManager::Instance().Broadcast(Performance());
+}
+
+WeaponPerformanceEvent PlayerGun::Performance() const
+{
+    return WeaponPerformanceEvent{
+        .Damage = Between(k_BarFloor, 1.0f, m_AttachmentShare.x),
+        .FireRate = Between(k_BarFloor, 1.0f, m_AttachmentShare.y),
+        .Range = Between(k_BarFloor, 1.0f, m_AttachmentShare.z),
         .Income = m_GunData.Income,
-    });
+    };
 }
 
 void PlayerGun::SetCollisionActive(bool active)

@@ -11,6 +11,8 @@
 #include "engine/scene/FieldListFwd.h"
 #include "engine/scene/Ref.h"
 
+#include <glm/vec3.hpp>  // Required for: the attachment shares
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -21,6 +23,7 @@ class Bullet;
 class DataManager;
 class GunAttachment;
 class IGunReloadStatus;
+struct WeaponPerformanceEvent;
 
 class PlayerGun : public engine::Component {
 public:
@@ -59,6 +62,9 @@ public:
     // Sets the stats from the attachment models of the slots, in slot order (null entries are
     // skipped), takes the last muzzle one of them brings and publishes the performance bars.
     void SetUpAttachments(std::span<GunAttachment* const> attachments);
+    // The performance bars of the attachments last set up (each 0.1 when none were) and the
+    // gun's income: what SetUpAttachments published, for a panel that opens afterwards.
+    [[nodiscard]] WeaponPerformanceEvent Performance() const;
     // Enables or disables every collider of the gun and its active children.
     void SetCollisionActive(bool active);
     // Takes the muzzle from the gun's attachment models, the last one that brings one winning;
@@ -139,6 +145,8 @@ private:
     float m_ShootInterval = 1.0f;
     float m_ShootTime = 0.0f;
     bool m_WarnedCannotFire = false;
+    // How far the attachments moved each stat from base to maximum (0 to 1): the bars.
+    glm::vec3 m_AttachmentShare{0.0f};
 };
 
 }  // namespace Tallowgate

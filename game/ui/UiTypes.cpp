@@ -3,12 +3,15 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/ui/UIBuyCounter.h"
+#include "game/ui/UIGameOver.h"
 #include "game/ui/UIGeneralButton.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMoneyPanel.h"
 #include "game/ui/UINewButton.h"
 #include "game/ui/UIProgressBar.h"
 #include "game/ui/UISplashScreen.h"
+#include "game/ui/UIWeaponPerformance.h"
+#include "game/ui/UIWeaponPerformanceCell.h"
 
 namespace Tallowgate {
 
@@ -21,6 +24,9 @@ void RegisterUiComponents(engine::ComponentRegistry& registry)
     registry.Register<UINewButton>("UINewButton");
     registry.Register<UIProgressBar>("UIProgressBar");
     registry.Register<UIBuyCounter>("UIBuyCounter");
+    registry.Register<UIGameOver>("UIGameOver");
+    registry.Register<UIWeaponPerformance>("UIWeaponPerformance");
+    registry.Register<UIWeaponPerformanceCell>("UIWeaponPerformanceCell");
 }
 
 }  // namespace Tallowgate

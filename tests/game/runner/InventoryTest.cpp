@@ -46,11 +46,10 @@ TEST_F(InventoryTest, APickupPaysItsValueTimesTheIncomeRoundedToEven)
         std::int64_t paid;
     };
     constexpr std::int64_t k_Max = std::numeric_limits<int>::max();
-    constexpr std::int64_t k_Min = std::numeric_limits<int>::min();
-    // The extremes saturate the reward instead of overflowing on the way.
+    // The extremes saturate the reward instead of overflowing on the way; a negative income
+    // pays nothing rather than taking the reward away.
     for (const Case c : {Case{1.5f, 20}, Case{2.5f, 20}, Case{0.4f, 0}, Case{3.5f, 40}, Case{1e6f, 10'000'000},
-                         Case{3e38f, k_Max - Inventory::k_BaseRunReward},
-                         Case{-3e38f, k_Min - Inventory::k_BaseRunReward}}) {
+                         Case{3e38f, k_Max - Inventory::k_BaseRunReward}, Case{-3e38f, 0}, Case{-2.0f, 0}}) {
         runner_test::RunnerTestWorld run;
         SCOPED_TRACE(c.income);
         (void)engine::Instantiate(run.World(), "SaveManager");
@@ -97,6 +96,71 @@ TEST_F(InventoryTest, SpendingAndEarningMoveTheSavedBalanceAndThePanel)
     EXPECT_EQ(Record().Money, 300);
     EXPECT_EQ(panel->OldMoney(), 300);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(m_Data) / "PlayerSaveData.json")) << "saved";
+}
+
+TEST_F(InventoryTest, MoneyStaysWithinZeroAndTheLargestBalanceAndNegativeAmountsAreRefused)
+{
+    constexpr int k_Max = Inventory::k_MaxMoney;
+    enum class Op { Earn, Spend, Update };
+    struct Case {
+        const char* name;
+        int balance;
+        Op op;
+        int amount;
+        bool spent;  // what SpendMoney answers
+        int after;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"earning stops at the largest balance", k_Max - 5, Op::Earn, 10, false, k_Max, false},
+        {"earning the largest amount on top", k_Max, Op::Earn, k_Max, false, k_Max, false},
+        {"earning a negative amount", 500, Op::Earn, -200, false, 500, true},
+        {"spending the whole balance", 500, Op::Spend, 500, true, 0, false},
+        {"spending one more than the balance", 500, Op::Spend, 501, false, 500, false},
+        {"spending a negative amount", 500, Op::Spend, -1, false, 500, true},
+        {"spending the lowest amount there is", 500, Op::Spend, std::numeric_limits<int>::min(), false, 500, true},
+        {"setting a negative balance", 500, Op::Update, -1, false, 500, true},
+    };
+    Inventory& inventory = Inventory::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Quiet.Clear();
+        Record().Money = c.balance;
+        switch (c.op) {
+        case Op::Earn: inventory.EarnMoney(c.amount); break;
+        case Op::Spend: EXPECT_EQ(inventory.SpendMoney(c.amount), c.spent); break;
+        case Op::Update: inventory.UpdatePlayerMoney(c.amount); break;
+        }
+        EXPECT_EQ(Record().Money, c.after);
+        EXPECT_EQ(m_Quiet.Contains("negative amount"), c.warned);
+    }
+    EXPECT_FALSE(inventory.Afford(-1)) << "a negative price is no price";
+
+    inventory.Reset();
+    m_Quiet.Clear();
+    inventory.AddTmpMoney(-50);
+    EXPECT_EQ(inventory.TmpMoney(), Inventory::k_BaseRunReward) << "a negative pickup changes nothing";
+    EXPECT_TRUE(m_Quiet.Contains("negative amount"));
+}
+
+TEST_F(InventoryTest, TheClaimPaysTheRunsRewardOnceAndPickupsAfterTheRunEndedAddNothing)
+{
+    Record().Money = 1000;
+    Inventory& inventory = Inventory::Instance();
+    inventory.Reset();
+    inventory.AddTmpMoney(40);
+    inventory.EndRun();
+    EXPECT_TRUE(inventory.RunEnded());
+    inventory.AddTmpMoney(60);
+    EXPECT_EQ(inventory.TmpMoney(), 340);
+    inventory.ClaimLevelReward();
+    inventory.ClaimLevelReward();
+    EXPECT_EQ(Record().Money, 1340);
+    EXPECT_EQ(inventory.TmpMoney(), 0);
+    inventory.Reset();
+    EXPECT_FALSE(inventory.RunEnded()) << "the next visit to the workshop opens a new run";
+    inventory.AddTmpMoney(60);
+    EXPECT_EQ(inventory.TmpMoney(), 360);
 }
 
 }  // namespace
