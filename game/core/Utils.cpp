@@ -33,7 +33,9 @@ constexpr std::array<UnitRow, 5> k_UnitRows{{
 constexpr float k_Hundredths = 100.0f;
 constexpr float k_RollSeconds = 0.4f;
 
-std::string ShortestText(float number)
+}  // namespace
+
+std::string Utils::ShortestText(float number)
 {
     std::array<char, 64> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number,
@@ -45,8 +47,6 @@ std::string ShortestText(float number)
     }
     return text;
 }
-
-}  // namespace
 
 GameNumberData Utils::FormatGameNumber(std::int64_t number)
 {

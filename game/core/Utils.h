@@ -24,6 +24,9 @@ public:
     // The shortest text of FormatGameNumber's number (current locale's decimal mark, no
     // grouping) followed by its unit: 12,345 gives "12.34K".
     [[nodiscard]] static std::string FormatGameNumberString(std::int64_t number);
+    // The shortest fixed-point text that reads back as the same float (1.5f is "1.5", not
+    // "1.500000"), with the current locale's decimal mark.
+    [[nodiscard]] static std::string ShortestText(float number);
     // Rolls `textUI` from `oldScore` to `newScore` over 0.4 s of game time, writing whole
     // numbers in the short format, and ends on exactly FormatGameNumberString(newScore). The
     // roll belongs to the label: it stops, leaving the label alone, once the label is

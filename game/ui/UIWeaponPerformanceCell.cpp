@@ -1,13 +1,12 @@
 // A performance row: its title by type, the bar or the income text.
 #include "game/ui/UIWeaponPerformanceCell.h"
 
-#include "engine/scene/FieldList.h"
-#include "engine/scene/SceneObject.h"
+#include "game/core/Utils.h"
 #include "game/ui/UIProgressBar.h"
 
-#include <array>
-#include <charconv>  // Required for: std::to_chars (shortest round-trip float text)
-#include <locale>    // Required for: the current locale's decimal mark
+#include "engine/scene/FieldList.h"
+#include "engine/scene/SceneObject.h"
+
 #include <string_view>
 
 using CellType = Tallowgate::UIWeaponPerformanceCell::WeaponPerformanceType;
@@ -95,16 +94,7 @@ void UIWeaponPerformanceCell::SetValue(float value)
 
 std::string UIWeaponPerformanceCell::IncomeText(float income)
 {
-    // The shortest fixed-point text that reads back as the same float: 1.5f is "1.5", not
-    // "1.500000"; the decimal mark is the current locale's.
-    std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), income, std::chars_format::fixed);
-    std::string text(buffer.data(), result.ptr);
-    const char mark = std::use_facet<std::numpunct<char>>(std::locale()).decimal_point();
-    if (const auto dot = text.find('.'); dot != std::string::npos) {
-        text[dot] = mark;
-    }
-    return "x" + text;
+    return "x" + Utils::ShortestText(income);
 }
 
 }  // namespace Tallowgate
