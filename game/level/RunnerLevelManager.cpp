@@ -20,11 +20,13 @@ namespace Tallowgate {
 void RunnerLevelManager::OnEnable()
 {
     EventManager::Instance().Subscribe<GameOverEvent>(this);
+    EventManager::Instance().Subscribe<GameOverUnlockEvent>(this);
 }
 
 void RunnerLevelManager::OnDisable()
 {
     EventManager::Instance().Unsubscribe<GameOverEvent>(this);
+    EventManager::Instance().Unsubscribe<GameOverUnlockEvent>(this);
 }
 
 void RunnerLevelManager::Start()
@@ -83,6 +85,16 @@ void RunnerLevelManager::SpawnGunInReloadZone()
 }
 
 void RunnerLevelManager::OnEvent(GameOverEvent)
+{
+    Restart();
+}
+
+void RunnerLevelManager::OnEvent(GameOverUnlockEvent)
+{
+    Restart();
+}
+
+void RunnerLevelManager::Restart()
 {
     if (PlayerController* player = PlayerController::Instance()) {
         player->ResetPlayer();

@@ -2,6 +2,7 @@
 // again with the current gun. When it starts it builds the level (unless one is built), hands
 // the gun to the runner and, a second later, puts a copy of the gun into the reload zone; at
 // game over the runner and the input are reset and the same level is built afresh at once.
+// The harness unlocks nothing: reaching the prize ends the run like any game over.
 #pragma once
 
 #include "game/core/EventManager.h"
@@ -13,7 +14,9 @@
 
 namespace Tallowgate {
 
-class RunnerLevelManager final : public engine::Component, public IEventListener<GameOverEvent> {
+class RunnerLevelManager final : public engine::Component,
+                                 public IEventListener<GameOverEvent>,
+                                 public IEventListener<GameOverUnlockEvent> {
 public:
     // How long after the start the reload zone gets its copy of the gun.
     static constexpr float k_SpawnGunDelaySeconds = 1.0f;
@@ -30,6 +33,7 @@ public:
     [[nodiscard]] int Restarts() const { return m_Restarts; }
 
     void OnEvent(GameOverEvent eventInstance) override;
+    void OnEvent(GameOverUnlockEvent eventInstance) override;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -39,6 +43,8 @@ private:
     // The player's current gun, built from its table row; null (logged) when it cannot be.
     [[nodiscard]] engine::SceneObject* BuildCurrentGun();
     void SpawnGunInReloadZone();
+    // The same level again, from the start.
+    void Restart();
 
     engine::Ref<engine::SceneObject> m_MainGun;
     int m_Restarts = 0;
