@@ -128,6 +128,9 @@ void BonusObstacle::Dead()
         return;
     }
     CompleteTweensOf(GetObject());
+    if (engine::TextLabel* label = m_ValueText.Get()) {
+        CompleteTweensOf(label->GetObject());  // the label is hidden with the block
+    }
     m_Destroyed = true;
     if (engine::Collider* collider = m_Collider.Get()) {
         collider->SetEnabled(false);
