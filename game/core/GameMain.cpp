@@ -282,14 +282,15 @@ void GameMain::UnlockWeapon(int gunId)
     if (PlayerController* runner = Required(PlayerController::Instance(), "PlayerController")) {
         runner->StopAll();
     }
-    // The gun is unlocked by the unlock screen when its claim button is pressed; the game has
-    // no such screen yet, so nothing is unlocked or shown here.
+    // The unlock screen shows the gun and ends the run from its claim button. The game has no
+    // such screen yet, so the run ends plainly here: reaching the prize never leaves it waiting.
     if (gunId <= 0) {
-        spdlog::warn("GameMain: prize reached with gun id {}, which names no gun; the runner stops and nothing is shown",
+        spdlog::warn("GameMain: prize reached with gun id {}, which names no gun; the run ends plainly", gunId);
+    } else {
+        spdlog::info("GameMain: prize reached for gun {}; there is no unlock screen yet, so the run ends plainly",
                      gunId);
-        return;
     }
-    spdlog::info("GameMain: prize reached for gun {}; the runner stops and waits for the unlock screen", gunId);
+    GameOver();
 }
 
 void GameMain::GameOver()

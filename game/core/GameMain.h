@@ -57,7 +57,7 @@ public:
     void LoadRunnerLevel();
     void UnloadRunnerLevel();
     // The prize zone was reached with gun `gunId` next: clears the special level and stops
-    // the runner; the unlock screen (when the game has one) shows a gun of id above 0.
+    // the runner. Until the game has an unlock screen the run then ends as a plain game over.
     void UnlockWeapon(int gunId);
     void GameOver();
 

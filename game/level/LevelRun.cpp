@@ -1,7 +1,6 @@
 #include "game/level/LevelRun.h"
 
-#include "game/core/EventManager.h"
-#include "game/core/Events.h"
+#include "game/level/ILevelBonusZone.h"
 #include "game/level/LevelLoader.h"
 #include "game/level/LevelManager.h"
 #include "game/level/Spawnable.h"
@@ -73,15 +72,38 @@ LevelRun* LevelRun::Find(engine::World& world)
 
 std::string LevelRun::Describe(const Lap& lap, std::size_t number)
 {
-    return fmt::format("lap {}: {}, farthest z {:.1f}, passed {}, hit {}{}{}, collected {}", number,
-                       lap.ReachedEnd ? "reached the end" : "did not reach the end", lap.FarthestZ, lap.Passed.size(),
-                       lap.Hit.size(), lap.Hit.empty() ? "" : " (", lap.Hit.empty() ? std::string() :
-                       fmt::format("{})", fmt::join(lap.Hit, ", ")), lap.Collected);
+    return fmt::format("lap {}: {}, farthest z {:.1f}, passed {}, hit {}{}{}, collected {}, bonus rows passed {}",
+                       number, lap.ReachedEnd ? "reached the end" : "did not reach the end", lap.FarthestZ,
+                       lap.Passed.size(), lap.Hit.size(), lap.Hit.empty() ? "" : " (",
+                       lap.Hit.empty() ? std::string() : fmt::format("{})", fmt::join(lap.Hit, ", ")), lap.Collected,
+                       lap.BonusRowsPassed);
 }
 
 // ---------------------------------------------------------------------------------------
 // Hooks
 // ---------------------------------------------------------------------------------------
+
+void LevelRun::OnEnable()
+{
+    EventManager::Instance().Subscribe<GameOverEvent>(this);
+    EventManager::Instance().Subscribe<GameOverUnlockEvent>(this);
+}
+
+void LevelRun::OnDisable()
+{
+    EventManager::Instance().Unsubscribe<GameOverEvent>(this);
+    EventManager::Instance().Unsubscribe<GameOverUnlockEvent>(this);
+}
+
+void LevelRun::OnEvent(GameOverEvent)
+{
+    EndLap();
+}
+
+void LevelRun::OnEvent(GameOverUnlockEvent)
+{
+    EndLap();
+}
 
 void LevelRun::Start()
 {
@@ -95,6 +117,7 @@ void LevelRun::Update()
 {
     Steer();
     NotePassed();
+    NoteBonusRows();
     NoteProgress();
     EndLapIfOffTrack();
 }
@@ -219,6 +242,24 @@ void LevelRun::NoteProgress()
     }
 }
 
+void LevelRun::NoteBonusRows()
+{
+    const LevelLoader* loader = LevelLoader::Existing();
+    const PlayerController* player = PlayerController::Instance();
+    const ILevelBonusZone* zone = loader ? loader->CurrentBonusZone() : nullptr;
+    const auto* component = dynamic_cast<const engine::Component*>(zone);
+    if (!player || !component) {
+        return;
+    }
+    const float intoZone = player->ZPosition() - component->GetTransform().Position().z - zone->StartBuffer();
+    if (intoZone <= 0.0f || zone->RowSpacing() <= 0.0f) {
+        return;
+    }
+    // Row r (from 0) stands at start buffer + r x spacing: the runner is beyond rows 0..n-1.
+    const int beyond = static_cast<int>(std::ceil(intoZone / zone->RowSpacing()));
+    Current().BonusRowsPassed = std::max(Current().BonusRowsPassed, std::min(beyond, zone->Rows()));
+}
+
 void LevelRun::EndLapIfOffTrack()
 {
     const LevelLoader* loader = LevelLoader::Existing();
@@ -232,8 +273,15 @@ void LevelRun::EndLapIfOffTrack()
         m_TrackEnd = definition->LevelLength + definition->LevelLengthBufferEnd +
                      LevelLoader::BonusLength(GetWorld().GetContent(), *definition);
     }
-    if (player->ZPosition() <= m_TrackEnd) {
-        return;
+    if (player->ZPosition() > m_TrackEnd) {
+        EventManager::Instance().Broadcast(GameOverEvent{});  // the harness starts the level again
+    }
+}
+
+void LevelRun::EndLap()
+{
+    if (m_Laps.empty()) {
+        return;  // not started yet: there is no run to end
     }
     spdlog::info("LevelRun: {}", Describe(Current(), m_Laps.size()));
     // The harness starts the same level again; the finger stays down, so the next run starts
@@ -245,7 +293,6 @@ void LevelRun::EndLapIfOffTrack()
     m_LapStart = GetWorld().Time();
     const Inventory* inventory = Inventory::Existing();
     m_StartMoney = inventory ? inventory->TmpMoney() : 0;
-    EventManager::Instance().Broadcast(GameOverEvent{});
 }
 
 }  // namespace Tallowgate

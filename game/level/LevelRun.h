@@ -1,9 +1,13 @@
 // A level played by a script, for the level-test harness and its tests: it sits on the runner
 // and steers through the same pointer the player's finger drives (it presses, then drags to
 // the x positions of its script), never by moving the runner itself. It notes what the runner
-// passed, what it ran into and the money it collected, and, since the harness may have no
-// prize area to end a run, ends each run once the runner is off the far end of the track.
+// passed, what it ran into, the money it collected and how far into the bonus zone it got. A
+// run ends with the game over that the bonus zone or the prize raises; since the harness may
+// have neither, it also ends once the runner is off the far end of the track.
 #pragma once
+
+#include "game/core/EventManager.h"
+#include "game/core/Events.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/Component.h"
@@ -21,7 +25,9 @@ namespace Tallowgate {
 
 class LevelDefinition;
 
-class LevelRun final : public engine::Component {
+class LevelRun final : public engine::Component,
+                       public IEventListener<GameOverEvent>,
+                       public IEventListener<GameOverUnlockEvent> {
 public:
     // At `Time` seconds after the run's start the runner should be at `X` (between two points
     // the aim moves linearly; before the first and after the last it stays).
@@ -36,6 +42,7 @@ public:
         int Collected = 0;                // run money gained
         float FarthestZ = 0.0f;
         bool ReachedEnd = false;          // got to the level's end (its finish)
+        int BonusRowsPassed = 0;          // bonus rows the runner got beyond
     };
     // The pointer stays this far from the top of the screen, below any buttons.
     static constexpr float k_PointerHeight = 0.75f;
@@ -55,6 +62,12 @@ public:
     // One line on a run ("lap 1: reached the end, passed 4, hit 0, collected 0").
     [[nodiscard]] static std::string Describe(const Lap& lap, std::size_t number);
 
+    // The run is over (a bonus block, the prize, or off the end): the next one starts.
+    void OnEvent(GameOverEvent eventInstance) override;
+    void OnEvent(GameOverUnlockEvent eventInstance) override;
+
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
@@ -65,8 +78,11 @@ private:
     void Steer();
     void NotePassed();
     void NoteProgress();
+    // Counts the bonus rows behind the runner.
+    void NoteBonusRows();
     // The runner is off the track's far end: the run ends and the harness starts the next.
     void EndLapIfOffTrack();
+    void EndLap();
     [[nodiscard]] Lap& Current() { return m_Laps.back(); }
     // The placed object of the level `object` belongs to, or null.
     [[nodiscard]] engine::SceneObject* PlacedObjectOf(engine::SceneObject& object) const;

@@ -1,5 +1,7 @@
 #include "game/level/LevelTypes.h"
 
+#include "game/level/BonusObstacle.h"
+#include "game/level/BonusZone.h"
 #include "game/level/Collectable.h"
 #include "game/level/Conveyor.h"
 #include "game/level/DoubleGates.h"
@@ -9,6 +11,7 @@
 #include "game/level/LevelConveyor.h"
 #include "game/level/LevelLoader.h"
 #include "game/level/LevelManager.h"
+#include "game/level/LevelPrizeZone.h"
 #include "game/level/LevelRun.h"
 #include "game/level/Money.h"
 #include "game/level/Obstacle.h"
@@ -37,6 +40,9 @@ void RegisterLevelComponents(engine::ComponentRegistry& registry)
     registry.Register<Collectable>("Collectable");
     registry.Register<FinishLine>("FinishLine");
     registry.Register<Money>("Money");
+    registry.Register<BonusZone>("BonusZone");
+    registry.Register<BonusObstacle>("BonusObstacle");
+    registry.Register<LevelPrizeZone>("LevelPrizeZone");
 }
 
 }  // namespace Tallowgate

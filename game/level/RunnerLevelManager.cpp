@@ -1,5 +1,6 @@
 #include "game/level/RunnerLevelManager.h"
 
+#include "game/core/PoolManager.h"
 #include "game/data/DataManager.h"
 #include "game/data/GunBuildSaveData.h"
 #include "game/data/PlayerSaveData.h"
@@ -24,11 +25,13 @@ namespace Tallowgate {
 void RunnerLevelManager::OnEnable()
 {
     EventManager::Instance().Subscribe<GameOverEvent>(this);
+    EventManager::Instance().Subscribe<GameOverUnlockEvent>(this);
 }
 
 void RunnerLevelManager::OnDisable()
 {
     EventManager::Instance().Unsubscribe<GameOverEvent>(this);
+    EventManager::Instance().Unsubscribe<GameOverUnlockEvent>(this);
 }
 
 void RunnerLevelManager::Start()
@@ -133,6 +136,16 @@ void RunnerLevelManager::SpawnGunInReloadZone()
 
 void RunnerLevelManager::OnEvent(GameOverEvent)
 {
+    Restart();
+}
+
+void RunnerLevelManager::OnEvent(GameOverUnlockEvent)
+{
+    Restart();
+}
+
+void RunnerLevelManager::Restart()
+{
     spdlog::info("RunnerLevelManager: run {} is over, collected {}", m_Restarts + 1, Collected());
     if (PlayerController* player = PlayerController::Instance()) {
         player->ResetPlayer();
@@ -142,6 +155,9 @@ void RunnerLevelManager::OnEvent(GameOverEvent)
     }
     LevelLoader& loader = LevelLoader::Instance();
     loader.UnloadCurrentLevel();
+    if (PoolManager* pools = PoolManager::Instance()) {
+        pools->releaseAll("Money");  // coins dropped and not picked up go back, as after a real run
+    }
     loader.LoadLevel();
     ++m_Restarts;
     StartCounting();

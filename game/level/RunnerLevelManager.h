@@ -4,7 +4,8 @@
 // game over it logs what the run collected, the runner and the input are reset and the same
 // level is built afresh at once. Its wallet is the game's: the money pickups pay into the
 // Inventory's run money, and the money panel (when the scene has one) shows what the run under
-// way has collected.
+// way has collected. The harness unlocks nothing: reaching the prize ends the run like any game
+// over.
 #pragma once
 
 #include "game/core/EventManager.h"
@@ -18,7 +19,9 @@ namespace Tallowgate {
 
 class UIMoneyPanel;
 
-class RunnerLevelManager final : public engine::Component, public IEventListener<GameOverEvent> {
+class RunnerLevelManager final : public engine::Component,
+                                 public IEventListener<GameOverEvent>,
+                                 public IEventListener<GameOverUnlockEvent> {
 public:
     // How long after the start the reload zone gets its copy of the gun.
     static constexpr float k_SpawnGunDelaySeconds = 1.0f;
@@ -38,6 +41,7 @@ public:
     [[nodiscard]] int Collected() const;
 
     void OnEvent(GameOverEvent eventInstance) override;
+    void OnEvent(GameOverUnlockEvent eventInstance) override;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -52,6 +56,8 @@ private:
     void StartCounting();
     // The money panel, when the scene has a view manager with one.
     [[nodiscard]] static UIMoneyPanel* Panel();
+    // The same level again, from the start.
+    void Restart();
 
     engine::Ref<engine::SceneObject> m_MainGun;
     int m_Restarts = 0;

@@ -211,7 +211,7 @@ TEST(ContentCheck, NamesEachThingTheCodeUsesThatACopyLacks)
     const Lack cases[] = {
         {"the money pool",
          [&](const fs::path& a) {
-             Replace(a / poolFile, R"({ "Name": "Money", "Template": { "template": "Money" }, "Capacity": 30 },)", "");
+             Replace(a / poolFile, R"({ "Name": "Money", "Template": { "template": "Money" }, "Capacity": 96 },)", "");
          },
          {pools + ": expected a pool named \"Money\" (the game draws objects from it by that name)"}},
         {"the incendiary bullet pool",

@@ -127,23 +127,30 @@ TEST_F(GameMainTest, EventsActOnlyInTheStateTheirTransitionLeaves)
     EXPECT_EQ(Main().CurrentState(), States::GunBuild);
 }
 
-TEST_F(GameMainTest, ThePrizeLogsOnlyWhatHappenedAndUnlocksNothingYet)
+TEST_F(GameMainTest, WithoutAnUnlockScreenThePrizeEndsTheRunPlainlyAndUnlocksNothing)
 {
-    Send<Tallowgate::StartRunEvent>();
     const struct {
         int GunId;
         const char* Logged;
     } cases[] = {
-        {7, "prize reached for gun 7; the runner stops and waits for the unlock screen"},
-        {0, "prize reached with gun id 0, which names no gun"},
-        {-2, "prize reached with gun id -2, which names no gun"},
+        {7, "prize reached for gun 7; there is no unlock screen yet, so the run ends plainly"},
+        {0, "prize reached with gun id 0, which names no gun; the run ends plainly"},
+        {-2, "prize reached with gun id -2, which names no gun; the run ends plainly"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.GunId);
+        Send<Tallowgate::StartRunEvent>();
         log.Clear();
         Send<Tallowgate::GameOverUnlockEvent>({c.GunId});
-        EXPECT_EQ(log.Count(c.Logged), 1) << "gun " << c.GunId;
-        EXPECT_FALSE(log.Contains("unlocked")) << "gun " << c.GunId << ": nothing is unlocked here";
-        EXPECT_EQ(Main().CurrentState(), States::SetUpRunner) << "the state waits for the game over";
+        EXPECT_EQ(log.Count(c.Logged), 1);
+        EXPECT_FALSE(log.Contains("unlocked")) << "nothing is unlocked here";
+        EXPECT_EQ(Main().CurrentState(), States::GameOver) << "the run does not wait for a screen the game lacks";
+        EXPECT_EQ(log.Count("GameMain: state GameOver"), 1);
+        Send<Tallowgate::GameOverUnlockEvent>({c.GunId});  // a second arrival changes nothing more
+        EXPECT_EQ(log.Count("GameMain: state GameOver"), 1);
+        Send<Tallowgate::NextLevelEvent>();
+        world.Tick(k_Dt);
+        EXPECT_EQ(Main().CurrentState(), States::GunBuild) << "the claim goes back to the workshop";
     }
 }
 

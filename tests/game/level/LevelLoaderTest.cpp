@@ -211,9 +211,13 @@ TEST(LevelLoaderBuild, WithoutABonusZoneTheTrackAndPrizeGetNoBonusLengthAndAbsen
     EXPECT_FLOAT_EQ(markers->Children().front()->GetTransform().Position().z, 105.0f);
     EXPECT_NEAR(FarZ(*terrain), 105.0f, 1e-3f);
 
-    // A shipped marker without a zone component has no length either.
-    level.BonusZoneTemplate = env.Template("BonusZoneMarker");
+    // A marker without a zone component has no length either.
+    level.BonusZoneTemplate = env.Template("FixtureMarker");
     EXPECT_FLOAT_EQ(LevelLoader::BonusLength(env.Content(), level), 0.0f);
+    // The shipped marker is a zone: 6 to the first row and 5 a row.
+    level.BonusZoneTemplate = env.Template("BonusZoneMarker");
+    level.BonusRows = 20;
+    EXPECT_FLOAT_EQ(LevelLoader::BonusLength(env.Content(), level), 106.0f);
 }
 
 TEST(LevelLoaderBuild, AStoredValueThatDoesNotReadStopsOnlyItsObject)

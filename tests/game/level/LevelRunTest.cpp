@@ -2,6 +2,8 @@
 // script steering through the pointer takes the runner down the track, past or into the posts.
 #include "game/level/LevelRun.h"
 
+#include "game/core/EventManager.h"
+#include "game/core/Events.h"
 #include "game/core/GameSession.h"
 #include "game/level/RunnerLevelManager.h"
 
@@ -27,7 +29,8 @@ struct Played {
     int restarts = 0;
 };
 
-Played Play(std::vector<LevelRun::SteerPoint> script, int frames)
+// Plays `frames` frames; at frame `unlockAt` (when given) the prize is reached with a next gun.
+Played Play(std::vector<LevelRun::SteerPoint> script, int frames, int unlockAt = -1)
 {
     level_test::RegisterFixtureTypes();
     level_test::FixtureContent content(Tallowgate::GameSession::DefaultAssetsFolder());
@@ -42,6 +45,9 @@ Played Play(std::vector<LevelRun::SteerPoint> script, int frames)
             return played;
         }
         for (int i = 0; i < frames; ++i) {
+            if (i == unlockAt) {
+                Tallowgate::EventManager::Instance().Broadcast(Tallowgate::GameOverUnlockEvent{2});
+            }
             session.Frame(k_Dt);
         }
         played.laps = run->Laps();
@@ -81,6 +87,17 @@ TEST(LevelRun, OffTheFarEndTheHarnessBuildsTheLevelAgainAndTheNextRunStartsAtOnc
     ASSERT_EQ(played.laps.size(), 2u);
     EXPECT_GT(played.laps.back().FarthestZ, 10.0f) << "the second run is under way";
     EXPECT_LT(played.laps.back().FarthestZ, 30.0f);
+}
+
+TEST(LevelRun, ThePrizesUnlockEndsTheRunAndTheHarnessStartsTheLevelAgain)
+{
+    // Two seconds in (z 10), the prize is reached: the harness has no unlock screen.
+    const Played played = Play({{0.0f, 0.0f}}, 3 * 60, 2 * 60);
+    EXPECT_TRUE(played.errors.empty()) << played.errors.front();
+    EXPECT_EQ(played.restarts, 1);
+    ASSERT_EQ(played.laps.size(), 2u);
+    EXPECT_NEAR(played.laps.front().FarthestZ, 10.0f, 0.5f) << "the first run ended where the prize was reached";
+    EXPECT_GT(played.laps.back().FarthestZ, 2.0f) << "the second run is under way";
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Every shipped level, played headless by a script through the level-run harness: the level
 // builds with no error line, the runner gets down the track and over the finish line on the
-// table's path, picks up money and shoots down whatever stands in its way before running into it.
-// Each case prints the level's length, its object counts and the money the path collected.
+// table's path, picks up money and shoots down whatever stands in its way before running into it,
+// and the run ends in the bonus zone or at the prize with one game over. Each case prints the
+// level's length, its object counts, the money the path collected and the bonus rows it shot
+// through.
 #include "game/level/LevelRun.h"
 
+#include "game/core/Events.h"
 #include "game/core/GameSession.h"
 #include "game/core/GameTypes.h"
 #include "game/data/SaveManager.h"
@@ -15,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "support/ContentFolder.h"
 #include "support/ShippedLevelPaths.h"
+#include "support/EventCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +47,9 @@ struct Played {
     std::vector<float> knockBacks;      // where the runner ran into a target standing in its way
     float length = 0.0f;
     float width = 0.0f;
+    float trackEnd = 0.0f;  // the far end of the track, past the prize
+    int gameOvers = -1;     // game overs and unlocks by the end of the first run
+    int unlocks = 0;
 };
 
 Played Play(const ShippedLevel& level)
@@ -75,6 +82,8 @@ Played Play(const ShippedLevel& level)
         if (!run) {
             return played;
         }
+        support::EventCounter<Tallowgate::GameOverEvent> gameOvers;
+        support::EventCounter<Tallowgate::GameOverUnlockEvent> unlocks;
         bool wasKnocked = false;
         for (int i = 0; i < k_MaxFrames && run->Laps().size() < 2; ++i) {
             session.Frame(k_Dt);
@@ -91,10 +100,14 @@ Played Play(const ShippedLevel& level)
             wasKnocked = knocked;
         }
         played.laps = run->Laps();
+        played.gameOvers = gameOvers.Count() + unlocks.Count();
+        played.unlocks = unlocks.Count();
         EXPECT_EQ(loader->CurrentLevelName(), level.Name);
         if (const auto& definition = loader->CurrentLevel()) {
             played.length = definition->LevelLength;
             played.width = definition->LevelWidth;
+            played.trackEnd = definition->LevelLength + definition->LevelLengthBufferEnd +
+                              Tallowgate::LevelLoader::BonusLength(session.World().GetContent(), *definition);
             for (const auto& record : definition->Spawnables) {
                 const std::string name = record.SpawnableTemplate ? record.SpawnableTemplate->name : "(none)";
                 ++played.counts[name];
@@ -131,7 +144,9 @@ TEST_P(ShippedLevels, BuildsCleanlyAndTheScriptedPathCrossesTheFinishWithMoney)
     }
     std::cout << level.Name << ": length " << played.length << ", width " << played.width << ", objects" << counts
               << "; money collected " << played.trackMoney << " of " << played.targetMoney << " on the track, "
-              << lap.Collected << " with the bonus zone\n  " << LevelRun::Describe(lap, 1) << "\n";
+              << lap.Collected << " with the bonus zone; shot through " << lap.BonusRowsPassed << " bonus rows, "
+              << (played.unlocks > 0 ? "reached the prize" : "ended on a bonus block") << "\n  "
+              << LevelRun::Describe(lap, 1) << "\n";
     std::string passed;
     for (const std::string& name : lap.Passed) {
         passed += " " + name;
@@ -141,8 +156,11 @@ TEST_P(ShippedLevels, BuildsCleanlyAndTheScriptedPathCrossesTheFinishWithMoney)
         std::cout << "  ran into a target at z " << z << "\n";
     }
 
-    EXPECT_GE(played.laps.size(), 2u) << "the run did not get off the far end within " << k_MaxFrames << " frames";
+    EXPECT_GE(played.laps.size(), 2u) << "the run did not end within " << k_MaxFrames << " frames";
     EXPECT_TRUE(lap.ReachedEnd) << LevelRun::Describe(lap, 1);
+    // A bonus block or the prize ends the run, once, before the runner gets off the far end.
+    EXPECT_EQ(played.gameOvers, 1) << LevelRun::Describe(lap, 1);
+    EXPECT_LT(lap.FarthestZ, played.trackEnd) << "the run went off the end of the track: " << LevelRun::Describe(lap, 1);
     EXPECT_EQ(CountOf(lap.Hit, "FinishLine"), 1) << "the finish line is crossed once: " << LevelRun::Describe(lap, 1);
     EXPECT_EQ(played.counts.count("FinishLine"), 1u) << "one finish line per level";
     EXPECT_GT(played.trackMoney, 0) << LevelRun::Describe(lap, 1);
