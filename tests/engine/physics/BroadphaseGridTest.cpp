@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
     Crowds, BroadphaseGridCrowd,
     ::testing::Values(
         // Small boxes about the size of a cell, crossing borders in every frame.
-        CrowdCase{"SmallBoxesCrossingBorders", 1.0f, {0, 0, 0}, 4.0f, 0.2f, 1.5f, 0.6f},
+        CrowdCase{"SmallBoxesCrossingBorders", 1.0f, {0, 0, 0}, 3.0f, 0.2f, 1.5f, 0.6f},
         // Boxes on both sides of zero, where cells count down into negative coordinates.
         CrowdCase{"AroundTheOrigin", 2.0f, {-0.5f, -0.5f, -0.5f}, 3.0f, 0.1f, 2.5f, 0.5f},
         // Boxes of dozens of cells, and some too large for the cells at all, among small ones.
@@ -218,8 +218,8 @@ TEST(BroadphaseGrid, CellsComeAndGoWithoutLosingAny)
 
 // --- segments ----------------------------------------------------------------------------------
 
-// The fraction at which a segment enters a box, or none.
-std::optional<float> Entry(const glm::vec3& from, const glm::vec3& to, const GridBounds& box)
+// The fractions at which a segment enters and leaves a box, or none.
+std::optional<std::pair<float, float>> Crossing(const glm::vec3& from, const glm::vec3& to, const GridBounds& box)
 {
     float enter = 0.0f;
     float leave = 1.0f;
@@ -236,7 +236,7 @@ std::optional<float> Entry(const glm::vec3& from, const glm::vec3& to, const Gri
         enter = std::max(enter, std::min(t0, t1));
         leave = std::min(leave, std::max(t0, t1));
     }
-    return enter <= leave ? std::optional<float>(enter) : std::nullopt;
+    return enter <= leave ? std::optional<std::pair<float, float>>({enter, leave}) : std::nullopt;
 }
 
 struct SegmentCase {
@@ -245,7 +245,10 @@ struct SegmentCase {
     glm::vec3 To;
 };
 
-class BroadphaseGridSegment : public ::testing::TestWithParam<SegmentCase> {};
+class BroadphaseGridSegment : public ::testing::TestWithParam<SegmentCase> {
+protected:
+    static constexpr std::uint32_t k_LargeEvery = 30;  // every so many boxes is one over many cells
+};
 
 // Boxes strewn about the segment's way, some large: the walk visits each box the segment
 // meets exactly once, and when a visit reports a hit, still every box that begins before it.
@@ -258,15 +261,15 @@ TEST_P(BroadphaseGridSegment, MeetsEveryBoxAlongItOnceAndNoneBeyondTheNearestHit
     std::uniform_real_distribution<float> along(0.0f, 1.0f);
     std::uniform_real_distribution<float> aside(-1.5f, 1.5f);
     std::uniform_real_distribution<float> size(0.1f, 1.2f);
-    for (int i = 0; i < 150; ++i) {
+    for (std::uint32_t i = 0; i < 150; ++i) {
         const glm::vec3 centre = glm::mix(c.From, c.To, along(random)) + glm::vec3(aside(random), aside(random), aside(random));
-        const float half = i % 30 == 0 ? 6.0f : size(random);
+        const float half = i % k_LargeEvery == 0 ? 6.0f : size(random);
         boxes.push_back({centre - half, centre + half});
-        grid.Place(static_cast<std::uint32_t>(i), boxes.back(), i % 2 == 0);
+        grid.Place(i, boxes.back(), i % 2 == 0);
     }
     std::vector<std::uint32_t> met;
     for (std::uint32_t i = 0; i < boxes.size(); ++i) {
-        if (Entry(c.From, c.To, boxes[i])) {
+        if (Crossing(c.From, c.To, boxes[i])) {
             met.push_back(i);
         }
     }
@@ -281,17 +284,19 @@ TEST_P(BroadphaseGridSegment, MeetsEveryBoxAlongItOnceAndNoneBeyondTheNearestHit
     std::sort(visited.begin(), visited.end());
     EXPECT_EQ(visited, met);
 
-    // A hit halfway into each box visited: every box entered before the nearest such hit
-    // must still have been visited.
+    // A hit where the segment leaves each small box visited (the large ones are missed):
+    // every box entered before the nearest such hit must still have been visited.
     float nearest = 1.0f;
     std::set<std::uint32_t> seen;
     grid.ForEachAlongSegment(c.From, c.To, [&](std::uint32_t index) {
         EXPECT_TRUE(seen.insert(index).second) << "box " << index << " visited twice";
-        nearest = std::min(nearest, *Entry(c.From, c.To, boxes[index]) + 0.05f);
+        if (index % k_LargeEvery != 0) {
+            nearest = std::min(nearest, Crossing(c.From, c.To, boxes[index])->second);
+        }
         return nearest;
     });
     for (const std::uint32_t index : met) {
-        if (*Entry(c.From, c.To, boxes[index]) < nearest - 1e-3f) {
+        if (Crossing(c.From, c.To, boxes[index])->first < nearest - 1e-3f) {
             EXPECT_TRUE(seen.contains(index)) << "box " << index << " begins before the nearest hit at " << nearest;
         }
     }

@@ -530,6 +530,7 @@ TEST(PhysicsWorld, ALargeGateReleasedMidContactEndsAllItsPairs)
 struct FarCase {
     const char* Name;
     glm::vec3 Offset;
+    float RayTolerance;  // Bullet's ray test rounds coarser where a float has few digits left
 };
 
 class PhysicsWorldFar : public ::testing::TestWithParam<FarCase> {};
@@ -559,14 +560,14 @@ TEST_P(PhysicsWorldFar, ContactsAndRaysWorkFarFromTheOrigin)
     const auto hit = world.RayCast(offset + glm::vec3(0, 0, -20), {0, 0, 1}, 40.0f);
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->Collider, gate);
-    EXPECT_NEAR(hit->Distance, 18.0f, 0.3f);
+    EXPECT_NEAR(hit->Distance, 18.0f, GetParam().RayTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, PhysicsWorldFar,
-                         ::testing::Values(FarCase{"NearTheOrigin", {0, 0, 0}},
-                                           FarCase{"DownALongTrack", {2.0f, 0.5f, 20000.0f}},
-                                           FarCase{"BehindTheStart", {-10000.0f, -50.0f, -90000.0f}},
-                                           FarCase{"BeyondAnyTrack", {0.0f, 0.0f, 4.0e6f}}),
+                         ::testing::Values(FarCase{"NearTheOrigin", {0, 0, 0}, 1e-3f},
+                                           FarCase{"DownALongTrack", {2.0f, 0.5f, 20000.0f}, 0.01f},
+                                           FarCase{"BehindTheStart", {-10000.0f, -50.0f, -90000.0f}, 0.05f},
+                                           FarCase{"BeyondAnyTrack", {0.0f, 0.0f, 4.0e6f}, 1.0f}),
                          [](const ::testing::TestParamInfo<FarCase>& p) { return p.param.Name; });
 
 // Rays that cross many empty cells before they meet anything, and one far longer than the
