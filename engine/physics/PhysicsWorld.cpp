@@ -1,14 +1,16 @@
-// The collision world behind PhysicsWorld: Bullet's dynamic AABB tree finds candidate pairs,
-// its narrowphase decides which of them touch, and the touching set is diffed each Step.
-// Every collider keeps its Bullet object in the world for good (a released one is only
-// switched off), because taking a proxy out of Bullet's tree and putting it back allocates.
+// The collision world behind PhysicsWorld: our grid (BroadphaseGrid) finds the pairs whose
+// bounds overlap, Bullet's narrowphase decides which of them touch, and the touching set is
+// diffed each Step. A run is many small colliders moving a little each frame along a long
+// track, which a uniform grid serves in time that grows with the colliders alone.
 // A collider's bounds are refreshed once, when its pose or shape changes, never for all
-// colliders at each Step: colliders that stay where they are cost nothing in the tree, and
-// Bullet moves them into its tree of still proxies, out of the way of the moving ones.
+// colliders at each Step; only enabled colliders are in the grid. Each collider keeps its
+// Bullet object (shape and transform) for the narrow test and for ray casts.
 #include "engine/physics/PhysicsWorld.h"
 
-#include <btBulletCollisionCommon.h>  // Required for: the collision world, shapes and dispatcher
-#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>  // Required for: exact sphere-box tests
+#include <btBulletCollisionCommon.h>  // Required for: shapes, objects, the dispatcher and ray tests
+#include <BulletCollision/CollisionDispatch/btBoxBoxCollisionAlgorithm.h>        // Required for: box-box tests
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>       // Required for: exact sphere-box tests
+#include <BulletCollision/CollisionDispatch/btSphereSphereCollisionAlgorithm.h>    // Required for: sphere-sphere tests
 
 #include <spdlog/spdlog.h>
 
@@ -20,6 +22,8 @@ namespace engine {
 
 namespace {
 constexpr std::size_t k_ReservedContacts = 2048;
+// Edge of a grid cell: a few of the game's bullets, coins and gates fit in one.
+constexpr float k_CellSize = 2.0f;
 }  // namespace
 
 namespace {
@@ -29,8 +33,6 @@ namespace {
 constexpr btScalar k_TouchTolerance = 1e-4f;
 // Bullet's default margin for convex shapes; a small box gets less (see ResizeBox).
 constexpr btScalar k_DefaultMargin = CONVEX_DISTANCE_MARGIN;
-// A tree is rebuilt only after more leaves than this came or went (see RebalanceTrees).
-constexpr int k_RebuildMinChange = 16;
 // No box edge or sphere radius is flatter than this, so Bullet never sees a degenerate shape.
 constexpr float k_MinExtent = 1e-4f;
 
@@ -70,6 +72,8 @@ struct PhysicsSlot {
     btSphereShape Sphere{0.5f};
     ColliderDesc Desc;
     ColliderPose Pose;
+    GridBounds Bounds;               // the shape's box, grown by the contact threshold
+    btScalar BreakingThreshold = 0;  // contact points farther apart than this are dropped
     std::uint32_t Index = 0;
     std::uint32_t Generation = 0;
     bool Live = false;
@@ -85,79 +89,49 @@ PhysicsSlot* SlotOf(const btCollisionObject* object)
     return static_cast<PhysicsSlot*>(object->getUserPointer());
 }
 
-PhysicsSlot* SlotOf(const btBroadphaseProxy* proxy)
-{
-    return SlotOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-}
-
-// Only enabled colliders pair up, and only where a trigger is involved: two solid colliders
-// never report anything, so Bullet need not look at them.
-bool CanPair(const PhysicsSlot& a, const PhysicsSlot& b)
-{
-    return a.Enabled && b.Enabled && (a.Desc.IsTrigger || b.Desc.IsTrigger);
-}
-
-struct TriggerPairFilter final : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override
-    {
-        return CanPair(*SlotOf(proxy0), *SlotOf(proxy1));
-    }
-};
-
-// A pair found earlier stays in Bullet's cache when one side is switched off or released
-// (taking it out would scan every pair); it is passed over until both sides may pair again.
-void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info)
-{
-    if (CanPair(*SlotOf(pair.m_pProxy0), *SlotOf(pair.m_pProxy1))) {
-        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-    }
-}
-
-// The nearest hit among enabled colliders on the mask's layers.
-struct LayerRayCallback final : btCollisionWorld::ClosestRayResultCallback {
-    LayerRayCallback(const btVector3& from, const btVector3& to, LayerMask mask)
-        : ClosestRayResultCallback(from, to), Mask(mask)
-    {
-    }
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        const PhysicsSlot* slot = SlotOf(proxy);
-        return slot->Enabled && Mask.Contains(slot->Desc.Layer);
-    }
-
-    LayerMask Mask;
-};
-
 }  // namespace
+
+// Construction details Bullet's narrow tests take; their wrappers matter only to a test that
+// makes its own manifold, which ours never do.
+struct NarrowTestInfo {
+    btCollisionAlgorithmConstructionInfo Info;
+    btCollisionObject Object;
+    btCollisionObjectWrapper Wrapper{nullptr, nullptr, &Object, Object.getWorldTransform(), -1, -1};
+
+    NarrowTestInfo(btDispatcher& dispatcher, btPersistentManifold& manifold) : Info(&dispatcher, 0)
+    {
+        Info.m_manifold = &manifold;
+    }
+};
 
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration Configuration;
     btCollisionDispatcher Dispatcher{&Configuration};
-    btDbvtBroadphase Broadphase;
-    btCollisionWorld World{&Dispatcher, &Broadphase, &Configuration};
-    TriggerPairFilter Filter;
-    // Leaves of the moving and of the still proxies' tree when each was last built.
-    int LeavesWhenBuilt[2] = {0, 0};
-    // Bullet leaves its closed-form sphere-box test unregistered (its contact normal is
-    // rough for a sphere deep inside a box) and falls back to GJK with EPA. Triggers only
-    // ask whether the two touch, which the closed form answers exactly and far cheaper.
-    btSphereBoxCollisionAlgorithm::CreateFunc SphereBox;
-    btSphereBoxCollisionAlgorithm::CreateFunc BoxSphere;
+    btDispatcherInfo Info;
+    // Contact points are judged afresh for each pair at each Step, so one manifold takes
+    // every pair's points in turn, and one narrow test per pair of shapes serves every pair:
+    // Bullet's box and sphere tests keep no state of their own between calls. They are the
+    // tests Bullet's dispatcher picks, except that sphere against box takes the closed form,
+    // which Bullet leaves unregistered (its contact normal is rough for a sphere deep inside
+    // a box) for GJK with EPA: triggers only ask whether the two touch, which the closed form
+    // answers exactly and far cheaper.
+    btPersistentManifold Manifold;
+    NarrowTestInfo Construction{Dispatcher, Manifold};
+    btBoxBoxCollisionAlgorithm BoxBox{&Manifold, Construction.Info, &Construction.Wrapper, &Construction.Wrapper};
+    btSphereBoxCollisionAlgorithm SphereBox{&Manifold, Construction.Info, &Construction.Wrapper,
+                                            &Construction.Wrapper, false};
+    btSphereBoxCollisionAlgorithm BoxSphere{&Manifold, Construction.Info, &Construction.Wrapper,
+                                            &Construction.Wrapper, true};
+    btSphereSphereCollisionAlgorithm SphereSphere{&Manifold, Construction.Info, &Construction.Wrapper,
+                                                  &Construction.Wrapper};
 
-    Bullet()
+    // The test for the shapes of the lower and of the higher handle.
+    btCollisionAlgorithm& TestFor(ColliderShape a, ColliderShape b)
     {
-        World.getPairCache()->setOverlapFilterCallback(&Filter);
-        Dispatcher.setNearCallback(&NearCallback);
-        // Bullets move out of their tree leaves nearly every frame; one pass over the moving
-        // proxies' tree per Step finds their pairs faster than a query per moved leaf. The
-        // pass also offers the moving proxies' overlapping pairs again, which is how a
-        // collider enabled where it stood (see SetEnabled) finds the pairs the filter
-        // refused while it was off.
-        Broadphase.m_deferedcollide = true;
-        BoxSphere.m_swapped = true;
-        Dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &SphereBox);
-        Dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &BoxSphere);
+        if (a == ColliderShape::Box) {
+            return b == ColliderShape::Box ? static_cast<btCollisionAlgorithm&>(BoxBox) : BoxSphere;
+        }
+        return b == ColliderShape::Box ? static_cast<btCollisionAlgorithm&>(SphereBox) : SphereSphere;
     }
 };
 
@@ -165,7 +139,7 @@ struct PhysicsWorld::Bullet {
 // Colliders
 // ---------------------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld() : m_Bullet(std::make_unique<Bullet>())
+PhysicsWorld::PhysicsWorld() : m_Bullet(std::make_unique<Bullet>()), m_Grid(k_CellSize)
 {
     // Room for a crowded run's contacts up front, so a new peak rarely allocates mid-run.
     for (auto* list : {&m_Touching, &m_Previous, &m_Entered, &m_Exited}) {
@@ -173,12 +147,7 @@ PhysicsWorld::PhysicsWorld() : m_Bullet(std::make_unique<Bullet>())
     }
 }
 
-PhysicsWorld::~PhysicsWorld()
-{
-    for (const auto& slot : m_Slots) {
-        m_Bullet->World.removeCollisionObject(&slot->Object);
-    }
-}
+PhysicsWorld::~PhysicsWorld() = default;
 
 ColliderId PhysicsWorld::Add(const ColliderDesc& desc, const ColliderPose& pose)
 {
@@ -206,6 +175,7 @@ void PhysicsWorld::Remove(ColliderId id)
     slot->Generation = slot->Generation == UINT32_MAX ? 1 : slot->Generation + 1;
     --m_LiveCount;
     m_FreeSlots.push_back(slot->Index);
+    PlaceInGrid(*slot);
 }
 
 void PhysicsWorld::SetEnabled(ColliderId id, bool enabled)
@@ -215,12 +185,7 @@ void PhysicsWorld::SetEnabled(ColliderId id, bool enabled)
         return;
     }
     slot->Enabled = enabled;
-    if (enabled) {
-        // Back among the moving proxies, whose pairs Bullet looks for at each Step: a collider
-        // enabled where it stood must find the pairs the filter refused while it was off,
-        // even against another collider that has not moved for a while.
-        m_Bullet->World.updateSingleAabb(&slot->Object);
-    }
+    PlaceInGrid(*slot);
 }
 
 void PhysicsWorld::SetPose(ColliderId id, const ColliderPose& pose)
@@ -238,8 +203,9 @@ void PhysicsWorld::SetPose(ColliderId id, const ColliderPose& pose)
     if (SamePose(slot->Pose, pose)) {
         return;  // most colliders are synced every frame, and most of them did not move
     }
+    const bool resized = slot->Pose.Scale != pose.Scale;
     slot->Pose = pose;
-    ApplyPose(*slot);
+    ApplyPose(*slot, resized);
 }
 
 void PhysicsWorld::SetDesc(ColliderId id, const ColliderDesc& desc)
@@ -248,19 +214,14 @@ void PhysicsWorld::SetDesc(ColliderId id, const ColliderDesc& desc)
     if (slot == nullptr) {
         return;
     }
-    const bool shapeChanged = slot->Desc.Shape != desc.Shape;
     slot->Desc = desc;
     if (!LayerMask::IsValidLayer(desc.Layer)) {
         spdlog::warn("PhysicsWorld::SetDesc: layer {} of collider {} is not 0 to 31; using layer 0", desc.Layer,
                      desc.UserId);
         slot->Desc.Layer = 0;
     }
-    // Bullet keeps a narrowphase algorithm per pair that was chosen for the old kind of shape.
-    if (shapeChanged) {
-        DropPairs(*slot);
-    }
     ApplyShape(*slot);
-    ApplyPose(*slot);
+    ApplyPose(*slot, true);
 }
 
 bool PhysicsWorld::Contains(ColliderId id) const
@@ -302,8 +263,6 @@ PhysicsSlot& PhysicsWorld::TakeSlot()
     slot->Object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
     slot->Object.setCollisionShape(&slot->Box);
-    m_Bullet->World.addCollisionObject(&slot->Object, btBroadphaseProxy::DefaultFilter,
-                                       btBroadphaseProxy::AllFilter);
     m_Slots.push_back(std::move(slot));
     return *m_Slots.back();
 }
@@ -335,69 +294,66 @@ void PhysicsWorld::ApplyShape(Slot& slot)
     }
 }
 
-void PhysicsWorld::ApplyPose(Slot& slot)
+void PhysicsWorld::ApplyPose(Slot& slot, bool resized)
 {
     const ColliderDesc& desc = slot.Desc;
     const ColliderPose& pose = slot.Pose;
     const glm::quat rotation = glm::normalize(pose.Rotation);
-    if (desc.Shape == ColliderShape::Box) {
-        const glm::vec3 half = glm::max(glm::abs(desc.Size * pose.Scale) * 0.5f, glm::vec3(k_MinExtent));
-        ResizeBox(slot.Box, ToBullet(half));
-    } else {
-        slot.Sphere.setUnscaledRadius(std::max(std::abs(desc.Radius) * LargestComponent(pose.Scale), k_MinExtent));
+    if (resized) {
+        ResizeShape(slot);
     }
     const glm::vec3 centre = pose.Position + rotation * (desc.Center * pose.Scale);
     btTransform transform;
     transform.setOrigin(ToBullet(centre));
     transform.setRotation(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w));
     slot.Object.setWorldTransform(transform);
+
+    // The bounds grow by the contact threshold, as Bullet's own broadphase has them.
+    btVector3 low;
+    btVector3 high;
+    slot.Object.getCollisionShape()->getAabb(transform, low, high);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    slot.Bounds = {ToGlm(low - threshold), ToGlm(high + threshold)};
     // Ray casts between Steps must see the collider where it is now.
-    m_Bullet->World.updateSingleAabb(&slot.Object);
+    PlaceInGrid(slot);
+}
+
+// Size of the shape from the description and the pose's scale; a collider that only moves
+// or turns keeps its size.
+void PhysicsWorld::ResizeShape(Slot& slot)
+{
+    const ColliderDesc& desc = slot.Desc;
+    const glm::vec3& scale = slot.Pose.Scale;
+    if (desc.Shape == ColliderShape::Box) {
+        const glm::vec3 half = glm::max(glm::abs(desc.Size * scale) * 0.5f, glm::vec3(k_MinExtent));
+        ResizeBox(slot.Box, ToBullet(half));
+    } else {
+        slot.Sphere.setUnscaledRadius(std::max(std::abs(desc.Radius) * LargestComponent(scale), k_MinExtent));
+    }
+    const bool relative = (m_Bullet->Dispatcher.getDispatcherFlags() &
+                           btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD) != 0;
+    slot.BreakingThreshold = relative
+                                 ? slot.Object.getCollisionShape()->getContactBreakingThreshold(gContactBreakingThreshold)
+                                 : gContactBreakingThreshold;
+}
+
+void PhysicsWorld::PlaceInGrid(Slot& slot)
+{
+    if (slot.Live && slot.Enabled) {
+        m_Grid.Place(slot.Index, slot.Bounds, slot.Desc.IsTrigger);
+    } else {
+        m_Grid.Erase(slot.Index);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Contacts
 // ---------------------------------------------------------------------------------------------
 
-void PhysicsWorld::DropPairs(Slot& slot)
-{
-    m_Bullet->Broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
-        slot.Object.getBroadphaseHandle(), &m_Bullet->Dispatcher);
-}
-
 void PhysicsWorld::Step()
 {
-    // Contact points are judged afresh each Step; points kept from the last one would lag.
-    btCollisionDispatcher& dispatcher = m_Bullet->Dispatcher;
-    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-        dispatcher.getManifoldByIndexInternal(i)->clearManifold();
-    }
-    // Not performDiscreteCollisionDetection: it would refresh every collider's bounds again,
-    // which also keeps the still ones among the moving ones in Bullet's tree. The bounds are
-    // current already (ApplyPose), so only the pairs are found and tested.
-    m_Bullet->World.computeOverlappingPairs();
-    m_Bullet->Dispatcher.dispatchAllCollisionPairs(m_Bullet->Broadphase.getOverlappingPairCache(),
-                                                   m_Bullet->World.getDispatchInfo(), &m_Bullet->Dispatcher);
     GatherTouching();
     DiffWithPrevious();
-    RebalanceTrees();
-}
-
-void PhysicsWorld::RebalanceTrees()
-{
-    // Bullet inserts each proxy into its tree greedily and never rebalances beyond a pass or
-    // two per Step. Colliders added in order along the track (gates, obstacles) make a chain
-    // of it, down which every pair search then walks; when a tree has grown or shrunk by a
-    // quarter since it was last built, it is built again, top down.
-    for (int set = 0; set < 2; ++set) {
-        btDbvt& tree = m_Bullet->Broadphase.m_sets[set];
-        int& leavesWhenBuilt = m_Bullet->LeavesWhenBuilt[set];
-        const int change = std::abs(tree.m_leaves - leavesWhenBuilt);
-        if (change > k_RebuildMinChange && change * 4 > leavesWhenBuilt) {
-            tree.optimizeTopDown();
-            leavesWhenBuilt = tree.m_leaves;
-        }
-    }
 }
 
 namespace {
@@ -414,25 +370,39 @@ bool HasTouchingPoint(const btPersistentManifold& manifold)
 
 }  // namespace
 
+// Bullet's narrow test of two colliders whose bounds overlap, `a` with the lower handle, as
+// its own dispatcher runs it: the shapes' algorithm into an empty manifold that has the
+// pair's thresholds. The points are fresh, so there is nothing to refresh.
+bool PhysicsWorld::Touches(const Slot& a, const Slot& b) const
+{
+    const btCollisionObjectWrapper wrapA(nullptr, a.Object.getCollisionShape(), &a.Object,
+                                         a.Object.getWorldTransform(), -1, -1);
+    const btCollisionObjectWrapper wrapB(nullptr, b.Object.getCollisionShape(), &b.Object,
+                                         b.Object.getWorldTransform(), -1, -1);
+    btPersistentManifold& manifold = m_Bullet->Manifold;
+    manifold.clearManifold();
+    manifold.setBodies(&a.Object, &b.Object);
+    manifold.setContactBreakingThreshold(std::min(a.BreakingThreshold, b.BreakingThreshold));
+    manifold.setContactProcessingThreshold(
+        std::min(a.Object.getContactProcessingThreshold(), b.Object.getContactProcessingThreshold()));
+    btManifoldResult result(&wrapA, &wrapB);
+    m_Bullet->TestFor(a.Desc.Shape, b.Desc.Shape).processCollision(&wrapA, &wrapB, m_Bullet->Info, &result);
+    return HasTouchingPoint(manifold);
+}
+
 void PhysicsWorld::GatherTouching()
 {
     m_Previous.swap(m_Touching);
     m_Touching.clear();
-    btCollisionDispatcher& dispatcher = m_Bullet->Dispatcher;
-    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
-        const Slot* a = SlotOf(manifold.getBody0());
-        const Slot* b = SlotOf(manifold.getBody1());
-        if (!CanPair(*a, *b) || !HasTouchingPoint(manifold)) {
-            continue;
+    // The grid holds only enabled colliders and offers only pairs with a trigger in them.
+    m_Grid.ForEachPair([this](std::uint32_t lower, std::uint32_t higher) {
+        const Slot& a = *m_Slots[lower];
+        const Slot& b = *m_Slots[higher];
+        if (Touches(a, b)) {
+            m_Touching.push_back({a.Id(), b.Id(), a.Desc.UserId, b.Desc.UserId});
         }
-        if (b->Index < a->Index) {
-            std::swap(a, b);
-        }
-        m_Touching.push_back({a->Id(), b->Id(), a->Desc.UserId, b->Desc.UserId});
-    }
+    });
     std::sort(m_Touching.begin(), m_Touching.end());
-    m_Touching.erase(std::unique(m_Touching.begin(), m_Touching.end()), m_Touching.end());
 }
 
 void PhysicsWorld::DiffWithPrevious()
@@ -460,10 +430,25 @@ std::optional<RayHit> PhysicsWorld::RayCast(const glm::vec3& origin, const glm::
         return std::nullopt;
     }
     const glm::vec3 unit = direction / length;
+    const glm::vec3 end = origin + unit * maxDistance;
     const btVector3 from = ToBullet(origin);
-    const btVector3 to = ToBullet(origin + unit * maxDistance);
-    LayerRayCallback callback(from, to, mask);
-    m_Bullet->World.rayTest(from, to, callback);
+    const btVector3 to = ToBullet(end);
+    btTransform fromTransform;
+    fromTransform.setIdentity();
+    fromTransform.setOrigin(from);
+    btTransform toTransform;
+    toTransform.setIdentity();
+    toTransform.setOrigin(to);
+    btCollisionWorld::ClosestRayResultCallback callback(from, to);
+    // The grid holds only enabled colliders; it walks the cells along the ray, nearest first.
+    m_Grid.ForEachAlongSegment(origin, end, [&](std::uint32_t index) {
+        Slot& slot = *m_Slots[index];
+        if (mask.Contains(slot.Desc.Layer)) {
+            btCollisionWorld::rayTestSingle(fromTransform, toTransform, &slot.Object, slot.Object.getCollisionShape(),
+                                            slot.Object.getWorldTransform(), callback);
+        }
+        return callback.m_closestHitFraction;
+    });
     if (!callback.hasHit()) {
         return std::nullopt;
     }

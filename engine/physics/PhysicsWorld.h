@@ -4,6 +4,7 @@
 // previous Step. Bullet stays behind this header.
 #pragma once
 
+#include "engine/physics/BroadphaseGrid.h"
 #include "engine/physics/LayerMask.h"
 
 #include <glm/glm.hpp>                // Required for: glm::vec3
@@ -122,13 +123,15 @@ private:
     [[nodiscard]] Slot* FindLive(ColliderId id, const char* caller) const;
     Slot& TakeSlot();
     void ApplyShape(Slot& slot);
-    void ApplyPose(Slot& slot);
-    void DropPairs(Slot& slot);
+    void ApplyPose(Slot& slot, bool resized);
+    void ResizeShape(Slot& slot);
+    void PlaceInGrid(Slot& slot);
+    [[nodiscard]] bool Touches(const Slot& a, const Slot& b) const;
     void GatherTouching();
-    void RebalanceTrees();
     void DiffWithPrevious();
 
     std::unique_ptr<Bullet> m_Bullet;
+    BroadphaseGrid m_Grid;
     std::vector<std::unique_ptr<Slot>> m_Slots;
     std::vector<std::uint32_t> m_FreeSlots;
     std::size_t m_LiveCount = 0;

@@ -471,6 +471,133 @@ TEST(PhysicsWorld, APoseThatIsNotFiniteIsRefusedAndTheColliderKeepsWorking)
     EXPECT_EQ(world.Entered().size(), 1u);
 }
 
+// --- long tracks and far places -------------------------------------------------------------
+
+// A belt down the track covers hundreds of cells: a bullet riding along it, over every cell
+// border, stays in one contact; the belt switched off and on mid-contact exits and enters once.
+TEST(PhysicsWorld, ABulletRidingALongBeltStaysInOneContact)
+{
+    PhysicsWorld world;
+    const ColliderId belt = world.Add(Box({2, 0.5f, 300}), At({0, 0, 150}));
+    const ColliderId bullet = world.Add(Sphere(0.3f), At({0, 0.5f, -5}));
+    ContactLog log;
+    for (float z = -5.0f; z < 305.0f; z += 0.3f) {
+        world.SetPose(bullet, At({0.1f * std::sin(z), 0.5f, z}));
+        world.Step();
+        log.Record(world);
+        const bool onBelt = z + 0.3f >= 0.0f && z - 0.3f <= 300.0f;
+        if (std::abs(z) > 0.31f && std::abs(z - 300.0f) > 0.31f) {
+            ASSERT_EQ(world.Touching().size(), onBelt ? 1u : 0u) << "at z " << z;
+        }
+        if (std::abs(z - 150.0f) < 0.15f) {
+            world.SetEnabled(belt, false);
+            world.Step();
+            EXPECT_EQ(world.Exited().size(), 1u);
+            world.SetEnabled(belt, true);
+            world.Step();
+            EXPECT_EQ(world.Entered().size(), 1u);
+            log.Record(world);
+        }
+    }
+    EXPECT_EQ(log.Enters, 2);
+    EXPECT_EQ(log.Exits, 1) << "the exit when switched off is counted apart";
+}
+
+// A gate spawned over a crowd of bullets, then released while they are in it.
+TEST(PhysicsWorld, ALargeGateReleasedMidContactEndsAllItsPairs)
+{
+    PhysicsWorld world;
+    for (int i = 0; i < 40; ++i) {
+        world.Add(Sphere(0.2f), At({-3.5f + 0.18f * static_cast<float>(i), 0, 0.5f * static_cast<float>(i % 7)}));
+    }
+    const ColliderId gate = world.Add(Box({10, 10, 10}), At({0, 0, 0}));
+    world.Step();
+    const std::size_t touching = world.Touching().size();
+    std::size_t withGate = 0;
+    for (const ContactPair& pair : world.Touching()) {
+        withGate += pair.B == gate ? 1u : 0u;
+    }
+    ASSERT_EQ(withGate, 40u);
+    world.Remove(gate);
+    world.Step();
+    EXPECT_EQ(world.Exited().size(), 40u);
+    for (const ContactPair& pair : world.Exited()) {
+        EXPECT_EQ(pair.B, gate);
+    }
+    EXPECT_EQ(world.Touching().size(), touching - 40u) << "the bullets still touch each other";
+}
+
+struct FarCase {
+    const char* Name;
+    glm::vec3 Offset;
+    float RayTolerance;  // Bullet's ray test rounds coarser where a float has few digits left
+};
+
+class PhysicsWorldFar : public ::testing::TestWithParam<FarCase> {};
+
+// Far down a long track (or farther than any track) a bullet still enters and leaves a gate
+// once, and a ray still finds the gate, at the distance it would near the origin.
+TEST_P(PhysicsWorldFar, ContactsAndRaysWorkFarFromTheOrigin)
+{
+    const glm::vec3 offset = GetParam().Offset;
+    PhysicsWorld world;
+    const ColliderId gate = world.Add(Box({4, 4, 4}), At(offset));
+    const ColliderId bullet = world.Add(Sphere(1.0f), At(offset + glm::vec3(-8, 0, 0)));
+    ContactLog log;
+    float enterX = 0.0f;
+    for (float x = -8.0f; x <= 8.0f; x += 0.5f) {
+        world.SetPose(bullet, At(offset + glm::vec3(x, 0, 0)));
+        world.Step();
+        if (!world.Entered().empty()) {
+            enterX = x;
+        }
+        log.Record(world);
+    }
+    EXPECT_EQ(log.Enters, 1);
+    EXPECT_EQ(log.Exits, 1);
+    EXPECT_EQ(enterX, -3.0f);
+
+    const auto hit = world.RayCast(offset + glm::vec3(0, 0, -20), {0, 0, 1}, 40.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->Collider, gate);
+    EXPECT_NEAR(hit->Distance, 18.0f, GetParam().RayTolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, PhysicsWorldFar,
+                         ::testing::Values(FarCase{"NearTheOrigin", {0, 0, 0}, 1e-3f},
+                                           FarCase{"DownALongTrack", {2.0f, 0.5f, 20000.0f}, 0.01f},
+                                           FarCase{"BehindTheStart", {-10000.0f, -50.0f, -90000.0f}, 0.05f},
+                                           FarCase{"BeyondAnyTrack", {0.0f, 0.0f, 4.0e6f}, 1.0f}),
+                         [](const ::testing::TestParamInfo<FarCase>& p) { return p.param.Name; });
+
+// Rays that cross many empty cells before they meet anything, and one far longer than the
+// world is wide, find the nearest collider as a short one does.
+TEST(PhysicsWorld, LongRaysFindTheNearestColliderFarAway)
+{
+    PhysicsWorld world;
+    world.Add(Box({1, 1, 1}, false, 1), At({0, 0, 400}));
+    world.Add(Box({1, 1, 1}, false, 2), At({0, 0, 250}));
+    world.Add(Sphere(2.0f, true, 3), At({30, 10, 40000}));
+    const struct {
+        glm::vec3 Origin;
+        glm::vec3 Direction;
+        float MaxDistance;
+        std::uint64_t User;
+        float Distance;
+    } rays[] = {
+        {{0, 0, 0}, {0, 0, 1}, 1000.0f, 2, 249.5f},
+        {{0, 0, 1000}, {0, 0, -1}, 1000.0f, 1, 599.5f},
+        {{0, 0, 0}, {30, 10, 40000}, 1.0e6f, 2, 249.5f},  // grazes the near box on its way
+        {{30, 10, 0}, {0, 0, 1}, 1.0e6f, 3, 39998.0f},
+    };
+    for (const auto& ray : rays) {
+        const auto hit = world.RayCast(ray.Origin, ray.Direction, ray.MaxDistance);
+        ASSERT_TRUE(hit.has_value()) << "user " << ray.User;
+        EXPECT_EQ(hit->UserId, ray.User);
+        EXPECT_NEAR(hit->Distance, ray.Distance, 0.05f) << "user " << ray.User;
+    }
+}
+
 // --- scale -------------------------------------------------------------------------------------
 
 struct ScaleCase {
