@@ -93,6 +93,8 @@ void RunnerLevelManager::OnEvent(GameOverEvent)
     LevelLoader& loader = LevelLoader::Instance();
     loader.UnloadCurrentLevel();
     loader.LoadLevel();
+    // The level built afresh has a new reload zone, which waits with a copy of the gun too.
+    SpawnGunInReloadZone();
     ++m_Restarts;
 }
 
