@@ -22,6 +22,11 @@ void ClipBullet::DeclareFields(engine::FieldList<ClipBullet>& f)
 
 void ClipBullet::Awake()
 {
+    FindRenderers();
+}
+
+void ClipBullet::FindRenderers()
+{
     if (!m_Renderers.empty()) {
         return;
     }
@@ -44,6 +49,7 @@ void ClipBullet::CompleteTweens()
 
 void ClipBullet::SetColorAlpha(float alpha)
 {
+    FindRenderers();
     for (const engine::Ref<engine::MeshRenderer>& ref : m_Renderers) {
         if (engine::MeshRenderer* renderer = ref.Get()) {
             glm::vec4 color = renderer->Color();
@@ -66,8 +72,9 @@ void ClipBullet::Hide()
     GetObject().SetActive(false);
 }
 
-float ClipBullet::Alpha() const
+float ClipBullet::Alpha()
 {
+    FindRenderers();
     for (const engine::Ref<engine::MeshRenderer>& ref : m_Renderers) {
         if (const engine::MeshRenderer* renderer = ref.Get()) {
             return renderer->Color().a;

@@ -34,7 +34,7 @@ public:
     void Hide();
 
     // The alpha its first renderer is drawn at (1 with no renderer).
-    [[nodiscard]] float Alpha() const;
+    [[nodiscard]] float Alpha();
     [[nodiscard]] const std::vector<engine::Ref<engine::MeshRenderer>>& Renderers() const { return m_Renderers; }
 
     void Awake() override;
@@ -42,6 +42,9 @@ public:
 
 private:
     void CompleteTweens();
+    // Lists every renderer of the cartridge when the template lists none. Run at creation and
+    // again on first use: the clip hints its cartridges in its own creation, which may come first.
+    void FindRenderers();
 
     // The renderers it fades; when the template lists none, every renderer of the cartridge.
     std::vector<engine::Ref<engine::MeshRenderer>> m_Renderers;
