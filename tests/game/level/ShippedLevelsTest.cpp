@@ -14,6 +14,7 @@
 #include "game/runner/Inventory.h"
 #include "game/runner/PlayerController.h"
 #include "game/runner/PlayerGun.h"
+#include "game/runner/ReloadZone.h"
 
 #include "engine/core/Log.h"
 #include "support/ContentFolder.h"
@@ -85,6 +86,7 @@ struct Played {
     std::vector<float> knockBacks;      // where the runner ran into a target standing in its way
     std::vector<std::string> gunsAfterZone;  // the guns the runner carried past the reload zone
     float reloadZoneZ = 0.0f;
+    bool rebuiltZoneHasCopy = false;  // the level built again for the next run waits with a gun too
     float length = 0.0f;
     float width = 0.0f;
 };
@@ -151,6 +153,9 @@ Played Play(const ShippedLevel& level)
             }
         }
         played.laps = run->Laps();
+        session.Frame(k_Dt);
+        const Tallowgate::ReloadZone* zone = Tallowgate::ReloadZone::Instance();
+        played.rebuiltZoneHasCopy = zone && zone->CurrentGun() && !zone->PlayerArrived();
         EXPECT_EQ(loader->CurrentLevelName(), level.Name);
         if (const auto& definition = loader->CurrentLevel()) {
             played.length = definition->LevelLength;
@@ -224,6 +229,7 @@ TEST_P(ShippedLevels, BuildsCleanlyAndTheScriptedPathCrossesTheFinishWithMoney)
     EXPECT_EQ(played.counts.count("ClipPlaceholder"), 0u) << "every clip spot holds a real clip";
     EXPECT_GE(played.gunsAfterZone.size(), level.MinGuns) << "the path gathers too few cartridges";
     EXPECT_LE(played.gunsAfterZone.size(), k_MaxGunsAfterZone);
+    EXPECT_TRUE(played.rebuiltZoneHasCopy) << "the next run's reload zone has no gun to load";
     if (level.TakesEveryGate) {
         // A gate that is taken is gone; one still standing behind the runner was missed.
         EXPECT_EQ(CountOf(lap.Passed, "Gate"), 0) << "the path misses a gate: " << LevelRun::Describe(lap, 1);
