@@ -316,6 +316,14 @@ TEST(ReloadZoneTest, TheRowIsCentredOnItsMarkerWithTheFirstGunOnTheRight)
     }
 }
 
+TEST(ReloadZoneTest, ASecondZoneRemovesItselfAndTheFirstStaysTheOne)
+{
+    ReloadZoneFixture env;
+    engine::SceneObject& second = engine::Instantiate(env.World(), "ReloadZoneMarker");
+    EXPECT_TRUE(second.IsDestroyRequested());
+    EXPECT_EQ(Tallowgate::ReloadZone::Instance(), &env.Zone());
+}
+
 TEST(ReloadZoneTest, TheCameraTurnsToTheZoneTheRunnerStopsAt)
 {
     ReloadZoneFixture env;
