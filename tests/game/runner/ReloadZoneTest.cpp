@@ -203,19 +203,21 @@ TEST(ReloadZoneTest, FiveReadyGunsSendTheRemainingClipsAwayAtOnce)
 {
     ReloadZoneFixture env;
     env.Zone().SpawnGun();
-    std::vector<Clip*> clips;
+    std::vector<engine::Ref<Clip>> clips;  // the first ones are thrown away and gone before the row is full
     for (int i = 0; i < 7; ++i) {
-        clips.push_back(&env.Deliver(6));
+        clips.emplace_back(&env.Deliver(6));
     }
     for (int frame = 0; frame < 600 && env.Zone().LoadedGuns().size() < 5; ++frame) {
         env.Tick(1);
     }
     ASSERT_EQ(env.Zone().LoadedGuns().size(), 5u);
     EXPECT_TRUE(env.Zone().Clips().empty()) << "no clip waits once the row is full";
-    for (const Clip* clip : clips) {
-        EXPECT_TRUE(clip->Cleared());
+    for (const engine::Ref<Clip>& clip : clips) {
+        EXPECT_TRUE(!clip.Get() || clip->Cleared());
     }
-    EXPECT_GT(clips.back()->LoadCount(), 0) << "the last clip went unused";
+    ASSERT_NE(clips.back().Get(), nullptr);
+    EXPECT_TRUE(clips.back()->Cleared()) << "the last clip is sent away at once";
+    EXPECT_GT(clips.back()->LoadCount(), 0) << "unused";
     env.Arrive();
     env.TickSeconds(k_HandOverSeconds);
     EXPECT_EQ(env.Runner().PlayerGuns().size(), 5u);
