@@ -70,8 +70,8 @@ TEST_P(ReloadZoneFills, CartridgesFillCopiesAndTheRunnerLeavesWithTheReadyGuns)
 INSTANTIATE_TEST_SUITE_P(RequirementOfFive, ReloadZoneFills,
                          ::testing::Values(FillCase{0, 1, 0}, FillCase{5, 1, 0}, FillCase{12, 2, 2},
                                            FillCase{30, 5, std::nullopt}),
-                         [](const ::testing::TestParamInfo<FillCase>& info) {
-                             return std::to_string(info.param.Cartridges) + "Cartridges";
+                         [](const ::testing::TestParamInfo<FillCase>& param) {
+                             return std::to_string(param.param.Cartridges) + "Cartridges";
                          });
 
 TEST(ReloadZoneTest, TwoClipsArrivingTogetherAreUsedOneAfterTheOtherAtOneCartridgeATenthOfASecond)
