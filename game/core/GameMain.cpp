@@ -13,6 +13,7 @@
 #include "game/runner/CameraManager.h"
 #include "game/runner/Inventory.h"
 #include "game/runner/PlayerController.h"
+#include "game/runner/ReloadZone.h"
 
 #include <spdlog/spdlog.h>
 
@@ -241,6 +242,11 @@ void GameMain::LoadRunnerLevel()
     LevelLoader::Instance().LoadLevel();
     if (UIMoneyPanel* panel = MoneyPanel()) {
         panel->Hide();
+    }
+    // The level's reload zone waits with a copy of the gun the runner carries (a level whose
+    // marker has no zone has nothing to wait with).
+    if (ReloadZone* zone = ReloadZone::Instance()) {
+        zone->SpawnGun();
     }
     Inventory::Instance().AddTmpMoney(0);
     GetWorld().Services().Get<engine::HarborlightSdk>().LevelStarted(CurrentGameLevel());

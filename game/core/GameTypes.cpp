@@ -10,13 +10,19 @@
 #include "game/ui/UiTypes.h"
 #include "game/runner/Bullet.h"
 #include "game/runner/CameraManager.h"
+#include "game/runner/Clip.h"
+#include "game/runner/ClipBullet.h"
 #include "game/runner/Inventory.h"
 #include "game/runner/Gun.h"
 #include "game/runner/GunAttachment.h"
 #include "game/runner/GunLoadController.h"
 #include "game/runner/InputManager.h"
+#include "game/runner/Magazine.h"
+#include "game/runner/PistolReload.h"
 #include "game/runner/PlayerController.h"
 #include "game/runner/PlayerGun.h"
+#include "game/runner/ReloadZone.h"
+#include "game/runner/RevolverReload.h"
 
 namespace Tallowgate {
 
@@ -50,6 +56,9 @@ void RegisterGunComponents(engine::ComponentRegistry& registry)
     registry.Register<Gun>("Gun");
     registry.Register<GunAttachment>("GunAttachment");
     registry.Register<Bullet>("Bullet");
+    registry.Register<Magazine>("Magazine");
+    registry.Register<PistolReload>("PistolReload");
+    registry.Register<RevolverReload>("RevolverReload");
 }
 
 void RegisterRunnerComponents(engine::ComponentRegistry& registry)
@@ -59,6 +68,9 @@ void RegisterRunnerComponents(engine::ComponentRegistry& registry)
     registry.Register<CameraManager>("CameraManager");
     registry.Register<Inventory>("Inventory");
     registry.Register<GunLoadController>("GunLoadController");
+    registry.Register<ReloadZone>("ReloadZone");
+    registry.Register<Clip>("Clip");
+    registry.Register<ClipBullet>("ClipBullet");
 }
 }  // namespace
 

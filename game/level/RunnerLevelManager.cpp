@@ -159,6 +159,8 @@ void RunnerLevelManager::Restart()
         pools->releaseAll("Money");  // coins dropped and not picked up go back, as after a real run
     }
     loader.LoadLevel();
+    // The level built afresh has a new reload zone, which waits with a copy of the gun too.
+    SpawnGunInReloadZone();
     ++m_Restarts;
     StartCounting();
 }

@@ -3,6 +3,8 @@
 // Colours are renderer tints, so every gun still draws with the shared materials.
 #pragma once
 
+#include "game/runner/Magazine.h"
+
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldListFwd.h"
@@ -19,8 +21,8 @@ class Gun : public engine::Component {
 public:
     static void DeclareFields(engine::FieldList<Gun>& f);
 
-    // The object carrying the gun's magazine (the reload zone's component), or null.
-    [[nodiscard]] engine::SceneObject* Magazine() const { return m_Magazine.GetLive(); }
+    // The gun's magazine, which the reload zone fills, or null.
+    [[nodiscard]] Tallowgate::Magazine* Magazine() const { return m_Magazine.GetLive(); }
     // The gun body, or null when the model names none.
     [[nodiscard]] engine::SceneObject* GunBody() const { return m_GunBody.GetLive(); }
 
@@ -32,7 +34,7 @@ public:
 private:
     static void Tint(const std::vector<engine::Ref<engine::MeshRenderer>>& parts, const glm::vec4& color);
 
-    engine::Ref<engine::SceneObject> m_Magazine;
+    engine::Ref<Tallowgate::Magazine> m_Magazine;
     engine::Ref<engine::SceneObject> m_GunBody;
     // The renderers that wear the main and the secondary colour.
     std::vector<engine::Ref<engine::MeshRenderer>> m_MainMaterial;

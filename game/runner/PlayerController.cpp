@@ -166,6 +166,7 @@ void PlayerController::StartRun()
 {
     m_StartRun = true;
     m_Move = true;
+    m_WaitingAtReloadZone = false;
     PlayerGun* main = MainGun();
     if (main) {
         main->InitializeShoot();
@@ -191,6 +192,7 @@ void PlayerController::StopAll()
 {
     EndKnockBack();
     m_Move = false;
+    m_WaitingAtReloadZone = false;
     ForEachGun([](PlayerGun& gun) {
         gun.SetShooting(false);
         gun.SetCollisionActive(false);
@@ -201,6 +203,7 @@ void PlayerController::ArrivedReloadZone()
 {
     EndKnockBack();
     m_Move = false;
+    m_WaitingAtReloadZone = true;
     if (PlayerGun* main = MainGun()) {
         main->SetShooting(false);
     }
@@ -212,6 +215,7 @@ void PlayerController::ArrivedReloadZone()
 void PlayerController::ContinueRun()
 {
     m_Move = true;
+    m_WaitingAtReloadZone = false;
     ForEachGun([](PlayerGun& gun) {
         gun.SetShooting(true);
         gun.SetCollisionActive(true);
@@ -225,6 +229,7 @@ void PlayerController::ResetPlayer()
     m_HasInput = false;
     m_StartRun = false;
     m_Move = false;
+    m_WaitingAtReloadZone = false;
     m_XPos = m_StartPosition.x;
     m_ZPos = m_StartPosition.z;
     m_TargetPosition = 0.0f;

@@ -104,6 +104,8 @@ public:
     [[nodiscard]] bool IsMoving() const { return m_Move; }
     [[nodiscard]] bool HasInput() const { return m_HasInput; }
     [[nodiscard]] bool IsKnockedBack() const { return m_KnockedBack; }
+    // Stopped at the reload zone and not yet sent on (nor stopped for good or reset since).
+    [[nodiscard]] bool IsWaitingAtReloadZone() const { return m_WaitingAtReloadZone; }
     [[nodiscard]] float XPosition() const { return m_XPos; }
     [[nodiscard]] float ZPosition() const { return m_ZPos; }
     [[nodiscard]] float AdditionalSpeed() const { return m_AdditionalSpeed; }
@@ -147,6 +149,7 @@ private:
     // The knock-back in flight: its jump, and whether it still owns the runner's motion.
     engine::Tween m_KnockBackJump;
     bool m_KnockedBack = false;
+    bool m_WaitingAtReloadZone = false;
 
     static inline engine::InstanceSlot<PlayerController> s_Instance{engine::InstancePolicy::KeepFirst};
 };

@@ -281,7 +281,7 @@ IGunReloadStatus* PlayerGun::ReloadStatus() const
 
 // ---- Properties ---------------------------------------------------------------------------
 
-engine::SceneObject* PlayerGun::Magazine() const
+Magazine* PlayerGun::Magazine() const
 {
     const Gun* gun = GetGun();
     return gun != nullptr ? gun->Magazine() : nullptr;

@@ -99,8 +99,8 @@ public:
     // ---- Properties -------------------------------------------------------------------
     // The gun model, or null.
     [[nodiscard]] Gun* GetGun() const { return m_Gun.GetLive(); }
-    // The object of the model's magazine, or null.
-    [[nodiscard]] engine::SceneObject* Magazine() const;
+    // The model's magazine, or null.
+    [[nodiscard]] Tallowgate::Magazine* Magazine() const;
     [[nodiscard]] float Damage() const { return m_Damage; }
     void SetDamage(float damage) { m_Damage = damage; }
     [[nodiscard]] float FireRate() const { return m_FireRate; }

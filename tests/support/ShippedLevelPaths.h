@@ -5,6 +5,7 @@
 
 #include "game/level/LevelRun.h"
 
+#include <cstddef>
 #include <ostream>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct ShippedLevel {
     // some money).
     float MinShare;
     bool TakesEveryGate;  // the path goes through every single gate of the level
+    // Guns the runner carries past the reload zone at the least. The shooting gallery keeps the
+    // first gun busy with targets, so its clips fill only one magazine of nine for the bare pistol.
+    std::size_t MinGuns = 2;
 };
 
 // A level is shown by its name in test output.
@@ -52,11 +56,11 @@ inline const std::vector<ShippedLevel>& ShippedLevels()
 {
     // clang-format off
     static const std::vector<ShippedLevel> k_Levels{
-        // name, special, number, path {z, x}..., money share, takes every gate
+        // name, special, number, path {z, x}..., money share, takes every gate[, guns past the zone]
         {"Level01", false, 1, {{0, 0}, {67, 0}, {68, -1.2f}, {76, -1.2f}, {78, 0}}, 0.9f, true},
         {"Level02", false, 2, {{0, 0}, {25, 0}, {27, 1.2f}, {42, 1.2f}, {45, -1.2f}, {70, -1.2f}, {73, 0}}, 0.9f, true},
         {"Level03", false, 3, {{0, 0}, {14, 0}, {16, -1.2f}, {25, -1.2f}, {27, 1.2f}, {33, 1.2f}, {35, 0}, {63, 0},
-                               {65, -1.2f}, {71, -1.2f}, {73, 1.2f}, {79, 1.2f}, {81, 0}}, 0.9f, true},
+                               {65, -1.2f}, {71, -1.2f}, {73, 1.2f}, {84, 1.2f}, {86, 0}}, 0.9f, true},
         {"Level04", false, 4, {{0, 0}, {26, 0}, {30, -1.2f}, {38, -1.2f}, {42, 0}, {76, 0}, {78, 1.2f}, {86, 1.2f},
                                {90, 0}}, 0.0f, false},
         {"Level05", false, 5, {{0, 0}, {30, 0}, {32, -1.2f}, {40, -1.2f}, {44, 0}, {92, 0}, {94, -1.2f}, {104, -1.2f},
@@ -67,7 +71,7 @@ inline const std::vector<ShippedLevel>& ShippedLevels()
         {"Level09", false, 9, {{0, 0}, {30, 0}, {32, -1.2f}, {40, -1.2f}, {56, -1.3f}, {66, -1.3f}, {70, 0},
                                {118, 0}, {120, 1.2f}, {128, 1.2f}, {132, 0}}, 0.0f, false},
         {"Level10", false, 10, {{0, 0}, {30, 0}, {32, -1.2f}, {40, -1.2f}, {44, 0}}, 0.0f, false},
-        {"Challenge01", true, 1, {{0, 0}, {10, 0}, {12, -1.5f}, {46, -1.5f}, {48, 0}, {73, 0}, {75, 1.5f}}, 0.7f, true},
+        {"Challenge01", true, 1, {{0, 0}, {10, 0}, {12, -1.5f}, {46, -1.5f}, {48, 0}, {93, 0}, {95, 1.5f}}, 0.7f, true, 1},
         {"Challenge02", true, 2, {{0, 0}, {104, 0}, {106, 1.2f}, {116, 1.2f}}, 0.0f, false},
         {"Challenge03", true, 3, {{0, 0}, {8, 0}, {10, -1.2f}, {16, -1.2f}, {20, 0}, {44, 0}, {46, 1.2f}, {54, 1.2f},
                                 {58, 0}, {106, 0}, {108, -1.2f}, {116, -1.2f}, {120, 0}}, 0.0f, false},

@@ -1,9 +1,10 @@
 // Every shipped level, played headless by a script through the level-run harness: the level
 // builds with no error line, the runner gets down the track and over the finish line on the
-// table's path, picks up money and shoots down whatever stands in its way before running into it,
-// and the run ends in the bonus zone or at the prize with one game over. Each case prints the
-// level's length, its object counts, the money the path collected and the bonus rows it shot
-// through.
+// table's path, picks up money, shoots down whatever stands in its way before running into it,
+// fills clips on the way, so that it leaves the reload zone with two to five guns, and the run
+// ends in the bonus zone or at the prize with one game over. Each case prints the level's
+// length, its object counts, the money the path collected, the guns the runner carried past the
+// reload zone and the bonus rows it shot through.
 #include "game/level/LevelRun.h"
 
 #include "game/core/Events.h"
@@ -14,6 +15,8 @@
 #include "game/level/LevelLoader.h"
 #include "game/runner/Inventory.h"
 #include "game/runner/PlayerController.h"
+#include "game/runner/PlayerGun.h"
+#include "game/runner/ReloadZone.h"
 
 #include "engine/core/Log.h"
 #include "support/ContentFolder.h"
@@ -33,8 +36,14 @@ namespace {
 using Tallowgate::LevelRun;
 
 constexpr float k_Dt = 1.0f / 60.0f;
-// A run may take this long (knock-backs and belts included) before it counts as stuck.
+// A run may take this long (knock-backs, belts and the wait at the reload zone included)
+// before it counts as stuck.
 constexpr int k_MaxFrames = 60 * 90;
+// The runner counts as past the reload zone this far beyond it (it is put 4 beyond).
+constexpr float k_PastTheZone = 4.5f;
+// A sensible path leaves the zone with at least two guns (each level's MinGuns); the zone hands
+// over at most five.
+constexpr std::size_t k_MaxGunsAfterZone = 5;
 
 using support::ShippedLevel;
 
@@ -45,6 +54,9 @@ struct Played {
     int targetMoney = 0;                // what every target on the track drops
     int trackMoney = -1;                // collected by the time the runner reached the level's end
     std::vector<float> knockBacks;      // where the runner ran into a target standing in its way
+    std::vector<std::string> gunsAfterZone;  // the guns the runner carried past the reload zone
+    float reloadZoneZ = 0.0f;
+    bool rebuiltZoneHasCopy = false;  // the level built again for the next run waits with a gun too
     float length = 0.0f;
     float width = 0.0f;
     float trackEnd = 0.0f;  // the far end of the track, past the prize
@@ -85,6 +97,7 @@ Played Play(const ShippedLevel& level)
         support::EventCounter<Tallowgate::GameOverEvent> gameOvers;
         support::EventCounter<Tallowgate::GameOverUnlockEvent> unlocks;
         bool wasKnocked = false;
+        bool gunsNoted = false;
         for (int i = 0; i < k_MaxFrames && run->Laps().size() < 2; ++i) {
             session.Frame(k_Dt);
             const LevelRun::Lap& lap = run->Laps().front();
@@ -98,10 +111,28 @@ Played Play(const ShippedLevel& level)
                 played.knockBacks.push_back(runner->ZPosition());
             }
             wasKnocked = knocked;
+            // Past the zone, once the run goes on: the guns it handed over.
+            if (const auto& definition = loader->CurrentLevel(); definition && runner && !gunsNoted &&
+                                                                 run->Laps().size() == 1 && runner->IsMoving()) {
+                played.reloadZoneZ = definition->ConveyorLength + Tallowgate::LevelLoader::k_ReloadZoneAfterConveyor;
+                if (runner->ZPosition() > played.reloadZoneZ + k_PastTheZone) {
+                    for (const Tallowgate::PlayerGun* gun : runner->PlayerGuns()) {
+                        const Tallowgate::Magazine* magazine = gun->Magazine();
+                        played.gunsAfterZone.push_back(
+                            gun->GetObject().Name() + (magazine ? " " + std::to_string(magazine->BulletCount()) + "/" +
+                                                                      std::to_string(magazine->Capacity())
+                                                                : std::string()));
+                    }
+                    gunsNoted = true;
+                }
+            }
         }
         played.laps = run->Laps();
         played.gameOvers = gameOvers.Count() + unlocks.Count();
         played.unlocks = unlocks.Count();
+        session.Frame(k_Dt);
+        const Tallowgate::ReloadZone* zone = Tallowgate::ReloadZone::Instance();
+        played.rebuiltZoneHasCopy = zone && zone->CurrentGun() && !zone->PlayerArrived();
         EXPECT_EQ(loader->CurrentLevelName(), level.Name);
         if (const auto& definition = loader->CurrentLevel()) {
             played.length = definition->LevelLength;
@@ -155,6 +186,13 @@ TEST_P(ShippedLevels, BuildsCleanlyAndTheScriptedPathCrossesTheFinishWithMoney)
     for (const float z : played.knockBacks) {
         std::cout << "  ran into a target at z " << z << "\n";
     }
+    std::string guns;
+    for (const std::string& name : played.gunsAfterZone) {
+        guns += (guns.empty() ? " " : ", ") + name;
+    }
+    const int clips = played.counts.count("Clip") ? played.counts.at("Clip") : 0;
+    std::cout << "  " << clips << " clips (" << 6 * clips
+              << " cartridges); guns carried past the reload zone at z " << played.reloadZoneZ << ":" << guns << "\n";
 
     EXPECT_GE(played.laps.size(), 2u) << "the run did not end within " << k_MaxFrames << " frames";
     EXPECT_TRUE(lap.ReachedEnd) << LevelRun::Describe(lap, 1);
@@ -171,6 +209,11 @@ TEST_P(ShippedLevels, BuildsCleanlyAndTheScriptedPathCrossesTheFinishWithMoney)
     EXPECT_TRUE(played.knockBacks.empty()) << "the path runs into a target it could not shoot down in time";
     EXPECT_EQ(CountOf(lap.Hit, "Obstacle"), 0)
         << "the path runs into a block it could not shoot down in time: " << LevelRun::Describe(lap, 1);
+    // The path fills clips: the runner leaves the reload zone with more than its one gun.
+    EXPECT_EQ(played.counts.count("ClipPlaceholder"), 0u) << "every clip spot holds a real clip";
+    EXPECT_GE(played.gunsAfterZone.size(), level.MinGuns) << "the path gathers too few cartridges";
+    EXPECT_LE(played.gunsAfterZone.size(), k_MaxGunsAfterZone);
+    EXPECT_TRUE(played.rebuiltZoneHasCopy) << "the next run's reload zone has no gun to load";
     if (level.TakesEveryGate) {
         // A gate that is taken is gone; one still standing behind the runner was missed.
         EXPECT_EQ(CountOf(lap.Passed, "Gate"), 0) << "the path misses a gate: " << LevelRun::Describe(lap, 1);

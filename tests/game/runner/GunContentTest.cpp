@@ -2,6 +2,7 @@
 // model, a muzzle ahead of it and a magazine, has its prize preview, fires the shipped
 // bullets, and looks unlike the others; bullets of a kind share one material.
 #include "game/data/DataManager.h"
+#include "game/runner/IGunReloadStatus.h"
 #include "game/runner/PlayerGun.h"
 #include "tests/game/runner/GunTestFixture.h"
 
@@ -84,6 +85,27 @@ TEST_F(GunContentTest, BulletsOfAKindShareOneMaterial)
         EXPECT_EQ(materials.size(), 1u) << (incendiary ? "incendiary" : "regular");
     }
     EXPECT_GE(pools->FindPool(BulletConfig::kRegularBulletGroupName)->Count(), 10);
+}
+
+TEST_F(GunContentTest, EveryGunCanBeLoadedAtTheReloadZoneAndShowsItsReload)
+{
+    for (const int id : data->AllGunIds()) {
+        PlayerGun* gun = Tallowgate::PlayerGun::Instantiate(*data, id);
+        ASSERT_NE(gun, nullptr) << "gun " << id;
+        SCOPED_TRACE(gun->GetObject().Name());
+        const Tallowgate::Magazine* magazine = gun->Magazine();
+        ASSERT_NE(magazine, nullptr);
+        EXPECT_NE(&magazine->BulletEntrance(), &magazine->GetObject()) << "cartridges fly to an entrance of its own";
+        auto* status = gun->GetGun()->GetObject().GetComponent<Tallowgate::IGunReloadStatus>();
+        ASSERT_NE(status, nullptr) << "the model has a reload look";
+        const glm::vec3 home = gun->GetGun()->GunBody()->GetTransform().LocalPosition();
+        gun->SetMagazineLoaded(false);
+        EXPECT_GT(glm::distance(gun->GetGun()->GunBody()->GetTransform().LocalPosition(), home), 0.01f)
+            << "waiting unloaded looks unlike loaded";
+        gun->SetMagazineLoaded(true);
+        EXPECT_NEAR(glm::distance(gun->GetGun()->GunBody()->GetTransform().LocalPosition(), home), 0.0f, 1e-5f);
+    }
+    EXPECT_EQ(log.Count("Reload"), 0) << "no reload look misses a part";
 }
 
 }  // namespace
