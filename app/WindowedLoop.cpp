@@ -59,6 +59,9 @@ int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options
     engine::World& world = session.World();
     drawer->LoadEnvironment(world);
 
+    // A screenshot is taken of a frame by its number: the game then steps a fixed 1/60 s a frame,
+    // so frame N shows the same moment however fast the machine draws.
+    const bool fixedStep = !options.screenshot.empty();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     std::uint64_t last = SDL_GetPerformanceCounter();
     for (int frame = 1; options.frames < 0 || frame <= options.frames; ++frame) {
@@ -68,7 +71,8 @@ int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options
         }
         FeedPointer(world, events);
         const std::uint64_t now = SDL_GetPerformanceCounter();
-        const float dt = std::min(static_cast<float>((now - last) / ticksPerSecond), k_MaxFrameSeconds);
+        const float dt = fixedStep ? Tallowgate::GameSession::k_FixedStep
+                                   : std::min(static_cast<float>((now - last) / ticksPerSecond), k_MaxFrameSeconds);
         last = now;
         session.Frame(dt);
         if (session.Failed()) {
