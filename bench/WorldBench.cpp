@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace {
 // precise over a long run) and sets it on its transform every frame.
 class Spinner : public engine::Component {
 public:
+    explicit Spinner(float startAngle = 0.0f) : m_Angle(startAngle) {}
     static void DeclareFields(engine::FieldList<Spinner>& f) { f.Add("m_Speed", &Spinner::m_Speed); }
     void Update() override
     {
@@ -29,7 +31,7 @@ public:
 
 private:
     float m_Speed = 90.0f;
-    float m_Angle = 0.0f;
+    float m_Angle;
 };
 
 // A gun's cooldown: counts down each frame and, when it runs out, fires and starts again.
@@ -74,6 +76,21 @@ void BM_FrameOf10000Components(benchmark::State& state)
     state.counters["updating"] = updating;
 }
 BENCHMARK(BM_FrameOf10000Components)->ArgName("updating")->Arg(10000)->Arg(1000)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// 10,000 pickups spinning out of step, as pickups placed at different times do: every quarter
+// of a turn is in use at once, so turning must not hinge on guessing which.
+void BM_FrameOf10000SpinnersOutOfStep(benchmark::State& state)
+{
+    constexpr int k_Components = 10000;
+    constexpr float k_GoldenAngle = 137.50776f;  // spreads the start angles evenly over the turn
+    engine::World world;
+    for (int i = 0; i < k_Components; ++i) {
+        const float start = std::fmod(static_cast<float>(i) * k_GoldenAngle, 360.0f);
+        world.CreateObject("pickup").AddComponent<Spinner>(start);
+    }
+    bench::MeasureFrames(state, [&world] { world.Tick(1.0f / 60.0f); }, 2);
+}
+BENCHMARK(BM_FrameOf10000SpinnersOutOfStep)->Unit(benchmark::kMicrosecond);
 
 // 10,000 guns' cooldowns on as many objects: the walk with a component that touches only itself.
 void BM_FrameOf10000Cooldowns(benchmark::State& state)

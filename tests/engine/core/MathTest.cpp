@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -62,10 +63,68 @@ TEST(Math, CosSinOfDegreesMatchesTheLibraryOverManyTurnsBothWays)
     }
 }
 
+// How far the engine's cosine and sine may be from the exact values: two float steps at 1.
+constexpr double k_CosSinError = 2.0e-7;
+
+TEST(Math, CosSinOfDegreesStaysWithinTwoFloatStepsOfTheExactValues)
+{
+    // Each side of every quarter turn and of the eighths where the two fitted ranges meet,
+    // scattered angles in every quarter, negative ones, the edge of the quick range and
+    // beyond it (wrapped first), and the smallest angles.
+    const float cases[] = {1.0f,       -1.0f,       44.999996f,  45.0f,      45.000004f,  -45.0f,      89.99999f,
+                           90.0f,      90.00001f,   135.0f,      179.99998f, 180.0f,      -180.0f,     225.0f,
+                           269.99997f, 270.0f,      315.0f,      359.99997f, 360.0f,      -359.99997f, 17.3f,
+                           -17.3f,     108.7f,      -108.7f,     203.9f,     -203.9f,     291.1f,      -291.1f,
+                           999999.94f, -999999.94f, 1.0e6f,      -1.0e6f,    1000004.0f,  -3.6e8f,     3.0e9f,
+                           1.0e30f,    1.0e-30f,    -1.0e-30f,   1.0e-44f,   12345.678f,  -98765.43f,  720.5f};
+    for (const float degrees : cases) {
+        // The exact value of the float given, reduced in double where that is still exact.
+        const double turn = std::fmod(static_cast<double>(degrees), 360.0);
+        const double radians = turn * std::numbers::pi / 180.0;
+        const engine::CosSin cs = engine::CosSinDegrees(degrees);
+        EXPECT_NEAR(cs.cos, std::cos(radians), k_CosSinError) << degrees << " degrees";
+        EXPECT_NEAR(cs.sin, std::sin(radians), k_CosSinError) << degrees << " degrees";
+        EXPECT_NEAR(static_cast<double>(cs.cos) * cs.cos + static_cast<double>(cs.sin) * cs.sin, 1.0, 2 * k_CosSinError)
+            << degrees << " degrees";
+    }
+}
+
+TEST(Math, CosSinOfDegreesIsExactAtWholeQuarterTurns)
+{
+    // Signs and the swap of cosine and sine come from the quarter alone: at whole quarters
+    // the values are exact, of either sign of zero.
+    const struct {
+        float degrees;
+        float cos;
+        float sin;
+    } cases[] = {{0.0f, 1.0f, 0.0f},   {-0.0f, 1.0f, 0.0f},  {90.0f, 0.0f, 1.0f},   {180.0f, -1.0f, 0.0f},
+                 {270.0f, 0.0f, -1.0f}, {-90.0f, 0.0f, -1.0f}, {-270.0f, 0.0f, 1.0f}, {450.0f, 0.0f, 1.0f},
+                 {-720.0f, 1.0f, 0.0f}, {900180.0f, -1.0f, 0.0f}, {45000180.0f, -1.0f, 0.0f}};
+    for (const auto& c : cases) {
+        const engine::CosSin cs = engine::CosSinDegrees(c.degrees);
+        EXPECT_EQ(cs.cos, c.cos) << c.degrees << " degrees";
+        EXPECT_EQ(cs.sin, c.sin) << c.degrees << " degrees";
+    }
+}
+
+TEST(Math, CosSinOfDegreesPassesNanOnForNanAndInfinity)
+{
+    for (const float degrees : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity()}) {
+        const engine::CosSin cs = engine::CosSinDegrees(degrees);
+        EXPECT_TRUE(std::isnan(cs.cos)) << degrees;
+        EXPECT_TRUE(std::isnan(cs.sin)) << degrees;
+    }
+}
+
 TEST(Math, EulerToQuatIsTheUnitProductOfYawPitchAndRoll)
 {
-    const glm::vec3 cases[] = {{0, 0, 0},     {28, -4.5f, 0}, {0, 90, 0},       {90, 0, 0},     {0, 0, -90},
-                               {30, 40, 50},  {-170, 355, 720}, {180, 180, 180}, {12.5f, -600, 33}, {359.9f, 0.1f, -0.1f}};
+    // Turns about the up axis alone (the quick case), with and without a negative zero
+    // beside them, and turns about every pair and all three axes.
+    const glm::vec3 cases[] = {{0, 0, 0},        {28, -4.5f, 0},     {0, 90, 0},          {90, 0, 0},
+                               {0, 0, -90},      {30, 40, 50},       {-170, 355, 720},    {180, 180, 180},
+                               {12.5f, -600, 33}, {359.9f, 0.1f, -0.1f}, {0, -137.25f, 0}, {-0.0f, 271.5f, 0},
+                               {0, 2.5e6f, -0.0f}, {0, 33, 1e-3f},    {1e-3f, 33, 0},      {0, -33, 250}};
     for (const glm::vec3& e : cases) {
         const glm::quat q = engine::EulerToQuat(e);
         const glm::quat product = glm::angleAxis(glm::radians(e.y), engine::k_Up) *
