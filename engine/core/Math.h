@@ -41,7 +41,11 @@ struct CosSin {
         degrees = std::fmod(degrees, 360.0f);  // also passes NaN on
     }
     // Adding 1.5 * 2^23 leaves no fraction bits: the sum is rounded to whole quarter turns,
-    // and the quarter modulo 4 is in its lowest bits.
+    // and the quarter modulo 4 is in its lowest bits. A compiler allowed to reassociate float
+    // sums would fold the bias away, hence the check below.
+#if defined(__FAST_MATH__) || defined(__ASSOCIATIVE_MATH__)
+#error "CosSinDegrees rounds by adding a bias; build without -ffast-math / -fassociative-math"
+#endif
     constexpr float k_RoundingBias = 12582912.0f;
     const float quarterBiased = degrees * (1.0f / 90.0f) + k_RoundingBias;
     const float quarters = quarterBiased - k_RoundingBias;
