@@ -8,7 +8,8 @@
 
 namespace engine {
 
-namespace {
+// Named, not anonymous: the capture's inner state holds one.
+namespace log_detail {
 
 class CaptureSink final : public spdlog::sinks::base_sink<std::mutex> {
 public:
@@ -24,7 +25,9 @@ protected:
     void flush_() override {}
 };
 
-}  // namespace
+}  // namespace log_detail
+
+using log_detail::CaptureSink;
 
 void InitLog(spdlog::level::level_enum level)
 {

@@ -17,6 +17,18 @@
 
 namespace engine {
 
+// Named, not anonymous: the slot type of the class holds one.
+namespace tween_detail {
+enum class State : std::uint8_t {
+    Free,
+    Waiting,     // made, not yet started (delay, or the first frame has not come)
+    Playing,
+    Completing,  // being run to its end by Kill(true)
+    Finishing,   // its completion callback is running
+    Retired,     // killed; freed when the current step or kill is over
+};
+}  // namespace tween_detail
+
 namespace {
 
 constexpr std::uint32_t k_None = std::numeric_limits<std::uint32_t>::max();
@@ -28,14 +40,7 @@ constexpr std::size_t k_InitialSlots = 2 * k_PageSize;
 constexpr float k_TimeEpsilon = 1e-5f;
 constexpr float k_Forever = std::numeric_limits<float>::infinity();
 
-enum class State : std::uint8_t {
-    Free,
-    Waiting,     // made, not yet started (delay, or the first frame has not come)
-    Playing,
-    Completing,  // being run to its end by Kill(true)
-    Finishing,   // its completion callback is running
-    Retired,     // killed; freed when the current step or kill is over
-};
+using tween_detail::State;
 
 glm::vec4 Mix(const glm::vec4& a, const glm::vec4& b, float t)
 {

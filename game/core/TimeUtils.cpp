@@ -100,7 +100,9 @@ std::int64_t NotNegative(std::int64_t second)
 // Hours and days get their leading "0" by the size of the whole duration.
 std::string Padded(std::int64_t value, bool pad)
 {
-    return (pad ? "0" : "") + std::to_string(value);
+    std::string text = pad ? "0" : "";
+    text += std::to_string(value);
+    return text;
 }
 
 }  // namespace

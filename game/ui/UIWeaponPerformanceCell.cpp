@@ -94,7 +94,9 @@ void UIWeaponPerformanceCell::SetValue(float value)
 
 std::string UIWeaponPerformanceCell::IncomeText(float income)
 {
-    return "x" + Utils::ShortestText(income);
+    std::string text = "x";
+    text += Utils::ShortestText(income);
+    return text;
 }
 
 }  // namespace Tallowgate

@@ -296,8 +296,9 @@ engine::Image Difference(const engine::Image& actual, const engine::Image& expec
 // naming them.
 void ExpectMatchesReference(const engine::Image& actual)
 {
-    const std::filesystem::path reference =
-        std::filesystem::path(TG_TEST_DATA) / "render" / (std::string(k_ReferenceName) + ".png");
+    std::string fileName(k_ReferenceName);
+    fileName += ".png";
+    const std::filesystem::path reference = std::filesystem::path(TG_TEST_DATA) / "render" / fileName;
     if (UpdateReferenceIfAsked(actual, reference)) {
         return;
     }
