@@ -16,20 +16,14 @@ namespace engine {
 
 namespace {
 
-struct PairOrder {
-    bool operator()(const auto& x, const ContactPair& y) const { return x.Pair < y; }
-    bool operator()(const ContactPair& x, const auto& y) const { return x < y.Pair; }
-};
-constexpr PairOrder ByPair;
-
-bool Involves(const ContactPair& pair, ColliderId id)
-{
-    return pair.A == id || pair.B == id;
-}
-
 bool IsLeaving(const Collider& collider)
 {
     return collider.IsDestroyRequested() || collider.GetObject().IsDestroyRequested();
+}
+
+ColliderPose PoseOf(const Transform& transform)
+{
+    return {transform.Position(), transform.Rotation(), transform.LossyScale()};
 }
 
 }  // namespace
@@ -42,7 +36,6 @@ PhysicsSystem::PhysicsSystem()
 {
     // A crowded run's contacts fit from the start, so a new peak rarely allocates mid-run.
     constexpr std::size_t k_ReservedContacts = 2048;
-    m_Delivered.reserve(k_ReservedContacts);
     m_EnterWork.reserve(k_ReservedContacts);
     m_PendingExits.reserve(k_ReservedContacts);
     m_LeaveWork.reserve(k_ReservedContacts);
@@ -84,10 +77,16 @@ void PhysicsSystem::Register(Collider& collider)
         return;
     }
     const Transform& transform = collider.GetTransform();
-    collider.m_PhysicsId =
-        m_Physics.Add(collider.Describe(), {transform.Position(), transform.Rotation(), transform.LossyScale()});
-    collider.m_RegistryIndex = m_Registered.size();
-    m_Registered.push_back(collider.Id());
+    collider.m_PhysicsId = m_Physics.Add(collider.Describe(), PoseOf(transform));
+    const Registered registered{&collider, &transform, transform.PoseVersion(), collider.GetObject().Layer()};
+    if (m_FreePlaces.empty()) {
+        collider.m_RegistryIndex = m_Registered.size();
+        m_Registered.push_back(registered);
+    } else {
+        collider.m_RegistryIndex = m_FreePlaces.back();
+        m_FreePlaces.pop_back();
+        m_Registered[collider.m_RegistryIndex] = registered;
+    }
 }
 
 void PhysicsSystem::Unregister(Collider& collider)
@@ -97,22 +96,11 @@ void PhysicsSystem::Unregister(Collider& collider)
         return;
     }
     collider.m_PhysicsId = {};
-    const std::size_t index = collider.m_RegistryIndex;
-    m_Registered[index] = m_Registered.back();
-    m_Registered.pop_back();
-    if (index < m_Registered.size()) {
-        if (auto* moved = static_cast<Collider*>(Object::Resolve(m_Registered[index]))) {
-            moved->m_RegistryIndex = index;
-        }
-    }
+    m_Registered[collider.m_RegistryIndex] = Registered{};
+    m_FreePlaces.push_back(collider.m_RegistryIndex);
     m_Physics.Remove(id);
 
-    for (const Entered& entered : m_Delivered) {
-        if (Involves(entered.Pair, id)) {
-            m_PendingExits.push_back(entered);
-        }
-    }
-    std::erase_if(m_Delivered, [id](const Entered& entered) { return Involves(entered.Pair, id); });
+    m_Delivered.TakeAllOf(id, m_PendingExits);
     // Outside the hooks the exits go now, while both colliders surely exist; inside a hook
     // they wait until it has returned, so that no hook is interrupted by another.
     if (!m_Sending) {
@@ -134,8 +122,8 @@ void PhysicsSystem::Reshape(Collider& collider)
 
 void PhysicsSystem::Step(World& world)
 {
-    (void)world;
-    LeaveDestroyed();
+    CloseEmptyPlaces();
+    LeaveDestroyed(world);
     SyncTransforms();
     m_Physics.Step();
     QueueStepExits();
@@ -149,36 +137,77 @@ void PhysicsSystem::Step(World& world)
 
 void PhysicsSystem::SyncTransforms()
 {
-    for (ObjectId id : m_Registered) {
-        if (auto* collider = static_cast<Collider*>(Object::Resolve(id))) {
-            Sync(*collider);
+    for (Registered& registered : m_Registered) {
+        if (registered.Collider != nullptr) {
+            Sync(registered);
         }
     }
 }
 
-void PhysicsSystem::Sync(Collider& collider)
+// When most places stand empty (a level's objects destroyed), the rest close up, in order.
+void PhysicsSystem::CloseEmptyPlaces()
 {
-    const Transform& transform = collider.GetTransform();
-    m_Physics.SetPose(collider.m_PhysicsId, {transform.Position(), transform.Rotation(), transform.LossyScale()});
+    constexpr std::size_t k_FewPlaces = 64;
+    if (m_FreePlaces.size() <= k_FewPlaces || m_FreePlaces.size() * 2 <= m_Registered.size()) {
+        return;
+    }
+    std::erase_if(m_Registered, [](const Registered& registered) { return registered.Collider == nullptr; });
+    for (std::size_t place = 0; place < m_Registered.size(); ++place) {
+        m_Registered[place].Collider->m_RegistryIndex = place;
+    }
+    m_FreePlaces.clear();
+}
+
+// Only what changed since the last sync is passed on: most colliders of a level (gates,
+// coins, walls) stand still, and their objects' poses are neither read nor compared.
+void PhysicsSystem::Sync(Registered& registered)
+{
+    Collider& collider = *registered.Collider;
+    const Transform& transform = *registered.Transform;
+    if (transform.PoseVersion() != registered.PoseVersion) {
+        registered.PoseVersion = transform.PoseVersion();
+        m_Physics.SetPose(collider.m_PhysicsId, PoseOf(transform));
+    }
     // A layer changed on the object reaches the physics here.
-    const int layer = collider.GetObject().Layer();
-    const ColliderDesc* desc = m_Physics.FindDesc(collider.m_PhysicsId);
-    if (desc != nullptr && desc->Layer != layer && LayerMask::IsValidLayer(layer)) {
-        m_Physics.SetDesc(collider.m_PhysicsId, collider.Describe());
+    const int layer = transform.Owner().Layer();
+    if (layer != registered.Layer) {
+        registered.Layer = layer;
+        const ColliderDesc* desc = m_Physics.FindDesc(collider.m_PhysicsId);
+        if (desc != nullptr && desc->Layer != layer && LayerMask::IsValidLayer(layer)) {
+            m_Physics.SetDesc(collider.m_PhysicsId, collider.Describe());
+        }
     }
 }
 
-// Colliders whose destruction was asked for take no part in this Step; their exits go now.
-void PhysicsSystem::LeaveDestroyed()
+// Colliders whose destruction was asked for take no part in this Step; their exits go now,
+// in the order the colliders stand in the physics. Only what the world is about to destroy
+// is looked at, so a frame without destruction costs nothing here.
+void PhysicsSystem::LeaveDestroyed(const World& world)
 {
     m_LeaveWork.clear();
-    for (ObjectId id : m_Registered) {
-        const auto* collider = static_cast<const Collider*>(Object::Resolve(id));
-        if (collider != nullptr && IsLeaving(*collider)) {
-            m_LeaveWork.push_back(id);
+    const auto consider = [this](const Component& component) {
+        const auto* collider = dynamic_cast<const Collider*>(&component);
+        if (collider != nullptr && !collider->m_PhysicsId.IsNull() && IsLeaving(*collider)) {
+            m_LeaveWork.emplace_back(collider->m_RegistryIndex, collider->Id());
+        }
+    };
+    for (ObjectId id : world.DestroyRequests()) {
+        Object* requested = Object::Resolve(id);
+        if (auto* object = dynamic_cast<SceneObject*>(requested)) {
+            object->ForEachInTree([&consider](const SceneObject& inTree) {
+                for (const auto& component : inTree.Components()) {
+                    consider(*component);
+                }
+            });
+        } else if (const auto* component = dynamic_cast<const Component*>(requested)) {
+            consider(*component);
         }
     }
-    for (ObjectId id : m_LeaveWork) {
+    // A place stands for one collider; it is met twice when it and its object were both asked for.
+    const auto samePlace = [](const auto& x, const auto& y) { return x.first == y.first; };
+    std::sort(m_LeaveWork.begin(), m_LeaveWork.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    m_LeaveWork.erase(std::unique(m_LeaveWork.begin(), m_LeaveWork.end(), samePlace), m_LeaveWork.end());
+    for (const auto& [place, id] : m_LeaveWork) {
         if (auto* collider = static_cast<Collider*>(Object::Resolve(id))) {
             Unregister(*collider);
         }
@@ -189,11 +218,7 @@ void PhysicsSystem::LeaveDestroyed()
 void PhysicsSystem::QueueStepExits()
 {
     for (const ContactPair& pair : m_Physics.Exited()) {
-        const auto it = std::lower_bound(m_Delivered.begin(), m_Delivered.end(), pair, ByPair);
-        if (it != m_Delivered.end() && it->Pair == pair) {
-            m_PendingExits.push_back(*it);
-            m_Delivered.erase(it);
-        }
+        m_Delivered.Take(pair, m_PendingExits);
     }
 }
 
@@ -202,7 +227,7 @@ void PhysicsSystem::SendEnter(const ContactPair& pair)
     if (!CanEnter(pair)) {
         return;
     }
-    m_Delivered.insert(std::upper_bound(m_Delivered.begin(), m_Delivered.end(), pair, ByPair), Entered{pair});
+    m_Delivered.Add(pair);
     m_Sending = true;
     if (MarkEntered(pair, true)) {
         Notify(pair.UserA, pair.UserB, Contact::Enter);
@@ -228,11 +253,11 @@ bool PhysicsSystem::CanEnter(const ContactPair& pair) const
 // Notes that one side hears the enter, if the pair still stands.
 bool PhysicsSystem::MarkEntered(const ContactPair& pair, bool sideA)
 {
-    const auto it = std::lower_bound(m_Delivered.begin(), m_Delivered.end(), pair, ByPair);
-    if (it == m_Delivered.end() || !(it->Pair == pair) || !CanEnter(pair)) {
+    Entered* entered = m_Delivered.Find(pair);
+    if (entered == nullptr || !CanEnter(pair)) {
         return false;
     }
-    (sideA ? it->ToA : it->ToB) = true;
+    (sideA ? entered->ToA : entered->ToB) = true;
     return true;
 }
 

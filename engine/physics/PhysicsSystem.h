@@ -21,6 +21,7 @@
 // the last Step (or of the last SyncTransforms).
 #pragma once
 
+#include "engine/physics/EnteredPairs.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/FrameSystem.h"
@@ -31,11 +32,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
 class Collider;
+class Transform;
 class World;
 
 // The nearest collider a ray met, for the game; Collider reads as absent once destroyed.
@@ -71,9 +74,9 @@ public:
     void Reshape(Collider& collider);
 
     // Colliders now in the physics.
-    [[nodiscard]] std::size_t ColliderCount() const { return m_Registered.size(); }
+    [[nodiscard]] std::size_t ColliderCount() const { return m_Registered.size() - m_FreePlaces.size(); }
     // How many pairs had their enter sent and not yet their exit.
-    [[nodiscard]] std::size_t EnteredPairCount() const { return m_Delivered.size(); }
+    [[nodiscard]] std::size_t EnteredPairCount() const { return m_Delivered.Size(); }
     [[nodiscard]] const PhysicsWorld& Physics() const { return m_Physics; }
 
     // The user id that stands for a collider in the physics world.
@@ -81,17 +84,21 @@ public:
 
 private:
     enum class Contact { Enter, Exit };
+    using Entered = EnteredPairs::Entry;
 
-    // A pair whose enter was sent, and to which sides, so that exactly those hear the exit.
-    struct Entered {
-        ContactPair Pair;
-        bool ToA = false;
-        bool ToB = false;
+    // A collider in the physics and what of its object the physics has seen, so that the
+    // frame's sync passes on only what changed. A place left empty has no collider.
+    struct Registered {
+        engine::Collider* Collider = nullptr;         // unregistered by its OnDisable, before it goes
+        const engine::Transform* Transform = nullptr;  // its object's
+        std::uint32_t PoseVersion = 0;                // of the transform when its pose was last passed on
+        int Layer = 0;                                // of its object when last looked at
     };
 
     [[nodiscard]] static Collider* ColliderOf(std::uint64_t userId);
-    void Sync(Collider& collider);
-    void LeaveDestroyed();
+    void Sync(Registered& registered);
+    void CloseEmptyPlaces();
+    void LeaveDestroyed(const World& world);
     void QueueStepExits();
     void SendEnter(const ContactPair& pair);
     [[nodiscard]] bool CanEnter(const ContactPair& pair) const;
@@ -101,11 +108,16 @@ private:
     static void Notify(std::uint64_t self, std::uint64_t other, Contact contact);
 
     PhysicsWorld m_Physics;
-    std::vector<ObjectId> m_Registered;    // colliders in the physics, in no particular order
-    std::vector<Entered> m_Delivered;      // sorted by pair
+    // Colliders in the physics. A collider that leaves leaves its place empty, and the next
+    // one to come takes the place last emptied: a pooled bullet switched off and on again
+    // stays where it was, so the frame's sync keeps walking the objects in the order they
+    // lie in memory.
+    std::vector<Registered> m_Registered;
+    std::vector<std::size_t> m_FreePlaces;  // empty places in m_Registered, the last emptied at the back
+    EnteredPairs m_Delivered;
     std::vector<ContactPair> m_EnterWork;  // this Step's enters, copied before sending
     std::vector<Entered> m_PendingExits;   // ended pairs whose exits are still to be sent
-    std::vector<ObjectId> m_LeaveWork;
+    std::vector<std::pair<std::size_t, ObjectId>> m_LeaveWork;  // leaving: place in m_Registered, id
     bool m_Sending = false;                // inside the trigger hooks
 };
 

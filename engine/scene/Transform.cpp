@@ -74,6 +74,7 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const
 void Transform::MarkSubtreeDirty()
 {
     m_WorldDirty = true;
+    ++m_PoseVersion;
     for (const auto& child : m_Owner.Children()) {
         child->GetTransform().MarkWorldDirty();  // a stale child's subtree is stale already
     }

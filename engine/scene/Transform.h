@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <limits>
 
 namespace engine {
@@ -74,6 +75,11 @@ public:
     [[nodiscard]] glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     [[nodiscard]] glm::vec3 TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
 
+    // Moves on whenever the world pose may have changed since it was last read (this
+    // transform or a parent set, or a new parent): a system that keeps a copy of the pose
+    // compares it to skip the objects that stood still.
+    [[nodiscard]] std::uint32_t PoseVersion() const { return m_PoseVersion; }
+
 private:
     friend class SceneObject;
 
@@ -99,6 +105,7 @@ private:
     glm::quat m_LocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_LocalScale{1.0f};
     mutable bool m_WorldDirty = true;  // next to the pose: a setter touches one cache line
+    std::uint32_t m_PoseVersion = 0;   // + 1 each time the world pose turns stale
     mutable glm::mat4 m_LocalToWorld{1.0f};
 };
 

@@ -68,6 +68,9 @@ public:
     // Asks for destruction at the end of this frame; children go with their parent.
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
+    // The objects and components whose destruction was asked for and is still to come, in
+    // the order asked (an object stands for its subtree).
+    [[nodiscard]] const std::vector<ObjectId>& DestroyRequests() const { return m_DestroyQueue; }
     // Frees an object at once, running OnDisable and OnDestroy. Only for content that failed
     // to build and for tools; never while the frame walks the objects.
     void DestroyImmediate(SceneObject& object) { TearDown(object); }

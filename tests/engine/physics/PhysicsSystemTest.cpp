@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -257,6 +258,143 @@ TEST_F(PhysicsSystemTest, ReleasedAndFiredAgainInsideTheGateWithinOneFrameEnters
     world.Tick(k_Dt);
     EXPECT_EQ(journal, (Journal{"gate.Enter(bullet)", "bullet.Enter(gate)", "gate.Exit(bullet)", "bullet.Exit(gate)",
                                 "gate.Enter(bullet)", "bullet.Enter(gate)"}));
+}
+
+// Everything the world is about to destroy leaves at that frame's step, whichever way it was
+// asked for: the collider alone, its object, or the object's parent; each pair ends once.
+TEST_F(PhysicsSystemTest, EveryWayOfDestroyingSendsTheExitsAtThatFramesStep)
+{
+    SceneObject& gate = Gate("gate", {0, 0, 0});
+    SceneObject& loose = Bullet("loose", {0, 0, 0});
+    SceneObject& held = Bullet("held", {0, 0, 0});
+    SceneObject& carrier = world.CreateObject("carrier");
+    held.SetParent(&carrier, true);
+    SceneObject& whole = Bullet("whole", {0, 0, 0});
+    world.Tick(k_Dt);
+    ASSERT_EQ(Physics().EnteredPairCount(), 3u);
+    journal.clear();
+
+    Journal atStep;
+    gate.GetComponent<TriggerRecorder>()->onUpdate = [&] {
+        world.Destroy(*loose.GetComponent<SphereCollider>());
+        world.Destroy(carrier);
+        world.Destroy(whole);
+        world.Destroy(*whole.GetComponent<SphereCollider>());  // and its collider too: one exit still
+    };
+    world.Tick(k_Dt);
+    EXPECT_EQ(Physics().EnteredPairCount(), 0u);
+    EXPECT_EQ(Physics().ColliderCount(), 1u);
+    std::sort(journal.begin(), journal.end());
+    EXPECT_EQ(journal, (Journal{"gate.Exit(held)", "gate.Exit(loose)", "gate.Exit(whole)", "held.Exit(gate)",
+                                "loose.Exit(gate)", "whole.Exit(gate)"}));
+}
+
+// --- the frame's sync ------------------------------------------------------------------------
+
+// A collider reaches the physics where its object is, however its world pose changed and
+// whoever read the pose first.
+TEST_F(PhysicsSystemTest, EveryChangeOfTheWorldPoseReachesThePhysics)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& bullet, SceneObject& carrier)> move;
+    };
+    const std::vector<Case> cases{
+        {"the object moved", [](SceneObject& b, SceneObject&) { b.GetTransform().SetLocalPosition({0, 0, 10}); }},
+        {"its parent moved", [](SceneObject&, SceneObject& c) { c.GetTransform().SetLocalPosition({0, 0, 10}); }},
+        {"its parent moved and its pose was read at once",
+         [](SceneObject& b, SceneObject& c) {
+             c.GetTransform().SetLocalPosition({0, 0, 10});
+             EXPECT_EQ(b.GetTransform().Position().z, 10.0f);
+         }},
+        {"the object moved twice, read in between",
+         [](SceneObject& b, SceneObject&) {
+             b.GetTransform().SetLocalPosition({0, 0, 4});
+             (void)b.GetTransform().Position();
+             b.GetTransform().SetLocalPosition({0, 0, 10});
+         }},
+        {"it changed parent",
+         [this](SceneObject& b, SceneObject&) {
+             SceneObject& far = world.CreateObject("far");
+             far.GetTransform().SetLocalPosition({0, 0, 10});
+             b.SetParent(&far, false);
+         }},
+        {"its parent grew", [](SceneObject&, SceneObject& c) { c.GetTransform().SetLocalScale({1, 1, 60}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& gate = Gate("gate", {0, 0, 10});
+        SceneObject& carrier = world.CreateObject("carrier");
+        SceneObject& bullet = Bullet("bullet", {0, 0, 0});
+        bullet.SetParent(&carrier, false);
+        world.Tick(k_Dt);
+        world.Tick(k_Dt);  // standing still for a frame
+        ASSERT_TRUE(journal.empty());
+
+        c.move(bullet, carrier);
+        world.Tick(k_Dt);
+        std::sort(journal.begin(), journal.end());  // the side with the lower handle comes first
+        EXPECT_EQ(journal, (Journal{"bullet.Enter(gate)", "gate.Enter(bullet)"}));
+        world.Destroy(gate);
+        world.Destroy(bullet);
+        world.Destroy(carrier);
+        world.Tick(k_Dt);
+        journal.clear();
+    }
+}
+
+// Colliders standing still between frames lose nothing: a layer change alone still arrives,
+// and a collider moved back where the physics last saw it stays there.
+TEST_F(PhysicsSystemTest, ALayerChangeAloneReachesThePhysicsOfAStillCollider)
+{
+    SceneObject& item = world.CreateObject("item");
+    item.AddComponent<BoxCollider>();
+    world.Tick(k_Dt);
+    world.Tick(k_Dt);
+    const auto down = [&](int layer) {
+        return Physics().RayCast({0, 10, 0}, {0, -1, 0}, 100.0f, engine::LayerMask::OfLayer(layer)).has_value();
+    };
+    item.SetLayer(5);
+    world.Tick(k_Dt);
+    EXPECT_TRUE(down(5));
+    EXPECT_FALSE(down(0));
+
+    MoveTo(item, {0, 0, 5});
+    MoveTo(item, {0, 0, 0});
+    world.Tick(k_Dt);
+    EXPECT_TRUE(down(5));
+}
+
+// A level's many colliders destroyed at once leave empty places behind; those that come
+// after take part as before, and the counts stay true.
+TEST_F(PhysicsSystemTest, CollidersComingAfterManyWereDestroyedTakePartAsBefore)
+{
+    std::vector<SceneObject*> crowd;
+    for (int i = 0; i < 300; ++i) {
+        crowd.push_back(&Gate("crowd", {0, 0, 100.0f + 3.0f * static_cast<float>(i)}));
+    }
+    SceneObject& gate = Gate("gate", {0, 0, 0});
+    world.Tick(k_Dt);
+    for (int i = 0; i < 300; i += 2) {
+        world.Destroy(*crowd[static_cast<std::size_t>(i)]);
+    }
+    world.Tick(k_Dt);
+    EXPECT_EQ(Physics().ColliderCount(), 151u);
+    for (int i = 1; i < 300; i += 2) {
+        world.Destroy(*crowd[static_cast<std::size_t>(i)]);
+    }
+    world.Tick(k_Dt);
+    world.Tick(k_Dt);
+    EXPECT_EQ(Physics().ColliderCount(), 1u);
+
+    SceneObject& bullet = Bullet("bullet", {0, 0, -5});
+    EXPECT_EQ(Physics().ColliderCount(), 2u);
+    Fly(bullet, {0, 0, 2.5f}, 2);
+    std::sort(journal.begin(), journal.end());  // the bullet took a freed slot: it may come first
+    EXPECT_EQ(journal, (Journal{"bullet.Enter(gate)", "gate.Enter(bullet)"}));
+    world.Destroy(gate);
+    world.Tick(k_Dt);
+    EXPECT_EQ(journal.size(), 4u);
 }
 
 // --- scale and shape changes ---------------------------------------------------------------------
