@@ -112,6 +112,11 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose)
     const bool wasActive = ActiveInHierarchy();
     Scene* scene = GetScene();
 
+    if (IsDestroyRequested()) {
+        // Moved out of a tree that is going at the end of the frame: it goes on its own then
+        // (should it stay in that tree, it is gone with it first and this entry finds nothing).
+        m_World.m_DestroyQueue.push_back(Id());
+    }
     std::unique_ptr<SceneObject> self = DetachFromParent();
     if (parent) {
         m_Parent = parent;

@@ -197,6 +197,29 @@ TEST_F(WorldTest, DestroyingAComponentLeavesItsObject)
     EXPECT_EQ(journal(), (Journal{"o.Awake", "o.OnEnable", "o.OnDisable", "o.OnDestroy"}));
 }
 
+TEST_F(WorldTest, AnObjectMovedOutOfATreeBeingDestroyedStillGoesAtTheEndOfTheFrame)
+{
+    for (bool backUnder : {false, true}) {
+        engine::SceneObject& doomed = world.CreateObject("doomed");
+        engine::SceneObject& keeper = world.CreateObject("keeper");
+        engine::SceneObject& child = world.CreateObject("child", &doomed);
+        engine::SceneObject& grandchild = world.CreateObject("grandchild", &child);
+        const engine::Ref<engine::SceneObject> childRef = child;
+        const engine::Ref<engine::SceneObject> grandchildRef = grandchild;
+        world.Destroy(doomed);
+        child.SetParent(&keeper, true);
+        if (backUnder) {
+            child.SetParent(&doomed, true);
+        }
+        world.Tick(0.1f);
+        EXPECT_EQ(childRef.Get(), nullptr) << (backUnder ? "moved back" : "moved out") << ": a marked object lives on";
+        EXPECT_EQ(grandchildRef.Get(), nullptr) << "its children go with it";
+        EXPECT_TRUE(keeper.Children().empty());
+        world.Destroy(keeper);
+        world.Tick(0.1f);
+    }
+}
+
 TEST_F(WorldTest, ClockAdvancesByTheGivenStep)
 {
     for (int i = 0; i < 60; ++i) {
