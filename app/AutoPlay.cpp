@@ -381,10 +381,12 @@ void AutoPlay::LookAhead(const PlayerController& runner, std::vector<Sight>& sig
         dz = object.GetTransform().Position().z - z;
         return object.ActiveInHierarchy() && dz > -0.5f && dz < k_LookAhead;
     };
-    const auto see = [&sights](const engine::SceneObject& object, float worth) {
+    int groups = 0;
+    const auto see = [&sights](const engine::SceneObject& object, float worth, int group = 0) {
         Sight sight;
         ExtentOf(object, sight.MinX, sight.MaxX);
         sight.Worth = worth;
+        sight.Group = group;
         sights.push_back(sight);
     };
     const auto seeBlock = [&](const engine::SceneObject& object, float value, float dz, float brokenWorth) {
@@ -401,9 +403,10 @@ void AutoPlay::LookAhead(const PlayerController& runner, std::vector<Sight>& sig
             }
             const float near = Nearness(dz);
             if (const auto* pair = dynamic_cast<const Tallowgate::DoubleGates*>(&spawnable)) {
+                ++groups;
                 for (const Tallowgate::Gate* gate : pair->Gates()) {
                     if (!gate->IsApplied() && gate->GetObject().ActiveInHierarchy()) {
-                        see(gate->GetObject(), near * GateWorth(*gate));
+                        see(gate->GetObject(), near * GateWorth(*gate), groups);
                     }
                 }
             } else if (const auto* gate = dynamic_cast<const Tallowgate::Gate*>(&spawnable)) {
@@ -445,12 +448,24 @@ float AutoPlay::BestLane(const std::vector<Sight>& sights, float limit, float le
 {
     const auto worthAt = [&sights](float x) {
         float worth = 0.0f;
+        int group = 0;  // sights of a group stand next to each other
+        float groupWorth = 0.0f;
         for (const Sight& sight : sights) {
-            if (x + k_RunnerHalfWidth > sight.MinX && x - k_RunnerHalfWidth < sight.MaxX) {
+            if (sight.Group != group) {
+                worth += groupWorth;
+                group = sight.Group;
+                groupWorth = 0.0f;
+            }
+            if (x + k_RunnerHalfWidth <= sight.MinX || x - k_RunnerHalfWidth >= sight.MaxX) {
+                continue;
+            }
+            if (sight.Group == 0) {
                 worth += sight.Worth;
+            } else {
+                groupWorth = groupWorth == 0.0f ? sight.Worth : std::min(groupWorth, sight.Worth);
             }
         }
-        return worth;
+        return worth + groupWorth;
     };
     float best = std::clamp(current, -limit, limit);
     float bestWorth = worthAt(best) + k_KeepCourse;

@@ -52,11 +52,13 @@ public:
 
     // What the bot sees of one thing on the track: its side-to-side extent and how much it
     // wants to be in line with it (positive: go there; negative: keep away). Weight falls
-    // with distance.
+    // with distance. Things of one group (the two gates of a pair: taking one removes the
+    // other) count once: a lane across several of them gets the worst.
     struct Sight {
         float MinX = 0.0f;
         float MaxX = 0.0f;
         float Worth = 0.0f;
+        int Group = 0;  // 0: on its own
     };
 
     AutoPlay(engine::World& world, Settings settings);

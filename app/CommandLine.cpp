@@ -80,6 +80,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options)
                    "With --autoplay: stop after N completed runs; exit 1 if a run cannot finish")
         ->check(WholeNumber::UpTo<int>(1))
         ->needs(autoplay);
+    cli.add_option("--run-budget", options.runBudget,
+                   "With --autoplay: the frames one run may take before the bot gives up (default 18000)")
+        ->check(WholeNumber::UpTo<int>(1))
+        ->needs(autoplay);
     try {
         cli.parse(argc, argv);
         CheckCombinations(options);

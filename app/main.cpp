@@ -165,7 +165,11 @@ int main(int argc, char** argv)
     }
     std::optional<app::AutoPlay> bot;
     if (options.autoplay) {
-        bot.emplace(session.World(), app::AutoPlay::Settings{options.runs, options.seed});
+        app::AutoPlay::Settings settings{options.runs, options.seed};
+        if (options.runBudget > 0) {
+            settings.RunFrameBudget = options.runBudget;
+        }
+        bot.emplace(session.World(), settings);
     }
     if (options.headless) {
         return RunHeadless(session, options, bot ? &*bot : nullptr);
