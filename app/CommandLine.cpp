@@ -37,6 +37,12 @@ void CheckCombinations(const Options& options)
         throw CLI::ValidationError("--screenshot needs a window; leave out --headless (use xvfb-run where there is no "
                                    "display)");
     }
+    if (options.runs > 0 && options.frames > 0) {
+        throw CLI::ValidationError("--runs ends the game after its runs; leave out --frames");
+    }
+    if (options.autoplay && options.levelTest > 0) {
+        throw CLI::ValidationError("--autoplay plays the game itself; it cannot be joined with --level-test");
+    }
     if (options.atFrame > 0 && options.frames > 0 && options.atFrame > options.frames) {
         throw CLI::ValidationError("--at-frame " + std::to_string(options.atFrame) + " is after the last frame (--frames " +
                                    std::to_string(options.frames) + "); the screenshot would never be taken");
@@ -68,6 +74,16 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options)
     cli.add_option("--level-test", options.levelTest,
                    "Play regular level N again and again with the current gun, steered by a simple bot")
         ->check(WholeNumber::UpTo<int>(1));
+    CLI::Option* autoplay = cli.add_flag("--autoplay", options.autoplay,
+                                         "Let a bot play the game through the pointer, as a player would");
+    cli.add_option("--runs", options.runs,
+                   "With --autoplay: stop after N completed runs; exit 1 if a run cannot finish")
+        ->check(WholeNumber::UpTo<int>(1))
+        ->needs(autoplay);
+    cli.add_option("--run-budget", options.runBudget,
+                   "With --autoplay: the frames one run may take before the bot gives up (default 18000)")
+        ->check(WholeNumber::UpTo<int>(1))
+        ->needs(autoplay);
     try {
         cli.parse(argc, argv);
         CheckCombinations(options);

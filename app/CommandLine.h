@@ -26,6 +26,9 @@ struct Options {
     std::string decodeSave;
     std::string renderIcons;
     int levelTest = 0;  // 0: the game; N: regular level N again and again
+    bool autoplay = false;  // the bot plays, through the pointer
+    int runs = 0;           // with autoplay: stop after N completed runs (0: play on)
+    int runBudget = 0;      // with autoplay: frames a run may take (0: the bot's default)
 };
 
 // Reads the arguments into `options`. Returns the exit code when the app should stop at

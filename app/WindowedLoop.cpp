@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace app {
 
@@ -16,13 +17,17 @@ namespace {
 
 constexpr float k_MaxFrameSeconds = 1.0f / 20.0f;  // a stall never jumps the game ahead further
 
-void FeedPointer(engine::World& world, const engine::WindowEvents& events)
+// The window's size, and its pointer events unless the bot has the pointer.
+void FeedPointer(engine::World& world, const engine::WindowEvents& events, bool botPlays)
 {
     engine::PointerInput* input = engine::PointerInput::Of(world);
     if (!input) {
         return;
     }
     input->GetScreen().SetSize(events.Size);
+    if (botPlays) {
+        return;
+    }
     for (const engine::WindowPointerEvent& e : events.Pointer) {
         input->GetPointer().Inject({static_cast<engine::PointerEvent::Kind>(e.Type), e.Position});
     }
@@ -69,14 +74,21 @@ int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options
         if (events.Quit) {
             break;
         }
-        FeedPointer(world, events);
+        FeedPointer(world, events, options.bot != nullptr);
         const std::uint64_t now = SDL_GetPerformanceCounter();
-        const float dt = fixedStep ? Tallowgate::GameSession::k_FixedStep
-                                   : std::min(static_cast<float>((now - last) / ticksPerSecond), k_MaxFrameSeconds);
+        float dt = fixedStep ? Tallowgate::GameSession::k_FixedStep
+                             : std::min(static_cast<float>((now - last) / ticksPerSecond), k_MaxFrameSeconds);
         last = now;
+        if (options.bot) {
+            dt = Tallowgate::GameSession::k_FixedStep;
+            options.bot->BeforeFrame();
+        }
         session.Frame(dt);
         if (session.Failed()) {
             return 1;  // the session has logged what failed
+        }
+        if (options.bot) {
+            options.bot->AfterFrame();
         }
         drawer->Draw(world, window->DrawableSize());
         const bool lastFrame = options.frames >= 0 && frame == options.frames;
@@ -86,6 +98,16 @@ int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options
             }
         }
         window->SwapBuffers();
+        if (options.bot && options.bot->Finished()) {
+            break;
+        }
+    }
+    if (options.bot) {
+        std::printf("%s\n", options.bot->Summary().c_str());
+        if (options.bot->Failed()) {
+            std::fprintf(stderr, "%s\n", options.bot->Failure().c_str());
+            return 1;
+        }
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // and the UI drawn every frame, and a screenshot when one is asked for.
 #pragma once
 
+#include "AutoPlay.h"
 #include "game/core/GameSession.h"
 
 #include <filesystem>
@@ -14,10 +15,13 @@ struct WindowedOptions {
     int atFrame = -1;
     int width = 540;
     int height = 960;
+    // The bot that plays instead of the mouse; it plays at the headless game's fixed step, so
+    // a seeded game shows the same frames as headless. Null: the player plays.
+    AutoPlay* bot = nullptr;
 };
 
-// Runs until the window is closed, the frame count is reached or the game reports that it
-// cannot start (1); returns the exit code.
+// Runs until the window is closed, the frame count is reached, the bot has played its runs or
+// the game reports that it cannot start (1); returns the exit code.
 int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options);
 
 }  // namespace app

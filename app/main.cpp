@@ -1,5 +1,7 @@
 // tallowgate: the game. With no arguments it opens a window and plays; --headless runs the
-// same game without video at a fixed 1/60 s step (tests, soaks, benchmarks).
+// same game without video at a fixed 1/60 s step (tests, soaks, benchmarks); --autoplay lets
+// the bot play it.
+#include "AutoPlay.h"
 #include "CommandLine.h"
 #include "IconTool.h"
 #include "WindowedLoop.h"
@@ -91,16 +93,36 @@ void ReadWindowSize(const std::filesystem::path& assets, app::WindowedOptions& w
     }
 }
 
-int RunHeadless(Tallowgate::GameSession& session, const app::Options& options)
+int RunHeadless(Tallowgate::GameSession& session, const app::Options& options, app::AutoPlay* bot)
 {
+    // With --runs the bot ends the game; otherwise the frame count does.
+    const bool untilRunsDone = bot && options.runs > 0;
     const int frames = options.frames < 0 ? k_DefaultHeadlessFrames : options.frames;
-    for (int i = 0; i < frames; ++i) {
+    int played = 0;
+    for (; untilRunsDone || played < frames; ++played) {
+        if (bot) {
+            bot->BeforeFrame();
+        }
         session.Frame(Tallowgate::GameSession::k_FixedStep);
         if (session.Failed()) {
             return app::k_ExitFailed;  // the session has logged what failed
         }
+        if (bot) {
+            bot->AfterFrame();
+            if (bot->Finished()) {
+                ++played;
+                break;
+            }
+        }
     }
-    spdlog::info("Ran {} frames headless", frames);
+    spdlog::info("Ran {} frames headless", played);
+    if (bot) {
+        std::printf("%s\n", bot->Summary().c_str());
+        if (bot->Failed()) {
+            std::fprintf(stderr, "%s\n", bot->Failure().c_str());
+            return app::k_ExitFailed;
+        }
+    }
     if (const Tallowgate::LevelRun* run = Tallowgate::LevelRun::Find(session.World())) {
         for (std::size_t i = 0; i < run->Laps().size(); ++i) {
             std::printf("%s\n", Tallowgate::LevelRun::Describe(run->Laps()[i], i + 1).c_str());
@@ -141,10 +163,19 @@ int main(int argc, char** argv)
     if (options.levelTest > 0 && !Tallowgate::LevelRun::Attach(session.World(), options.levelTest, {})) {
         return app::k_ExitFailed;
     }
+    std::optional<app::AutoPlay> bot;
+    if (options.autoplay) {
+        app::AutoPlay::Settings settings{options.runs, options.seed};
+        if (options.runBudget > 0) {
+            settings.RunFrameBudget = options.runBudget;
+        }
+        bot.emplace(session.World(), settings);
+    }
     if (options.headless) {
-        return RunHeadless(session, options);
+        return RunHeadless(session, options, bot ? &*bot : nullptr);
     }
     app::WindowedOptions windowed;
+    windowed.bot = bot ? &*bot : nullptr;
     windowed.frames = options.frames;
     windowed.screenshot = options.screenshot;
     windowed.atFrame = options.atFrame;

@@ -54,31 +54,35 @@ void HarborlightSdk::FireReady()
 
 void HarborlightSdk::LevelStarted(int level)
 {
-    Report("level_started", level);
+    Report("level_started", level, "started", std::nullopt);
 }
 
-void HarborlightSdk::LevelCompleted(int level)
+void HarborlightSdk::LevelCompleted(int level, const LevelResult& result)
 {
-    Report("level_completed", level);
+    Report("level_completed", level, result.Outcome, result.Reward);
 }
 
-void HarborlightSdk::Report(const char* event, int level)
+void HarborlightSdk::Report(const char* event, int level, const std::string& result, std::optional<std::int64_t> reward)
 {
-    spdlog::info("Harborlight: {} {}", event, level);
+    if (reward) {
+        spdlog::info("Harborlight: {} {} ({}, reward {})", event, level, result, *reward);
+    } else {
+        spdlog::info("Harborlight: {} {} ({})", event, level, result);
+    }
     const std::filesystem::path file = ReportFile();
     if (file.empty()) {
         return;
     }
+    nlohmann::ordered_json line = {{"event", event}, {"level", level}, {"result", result}};
+    if (reward) {
+        line["reward"] = *reward;
+    }
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const nlohmann::ordered_json line = {
-        {"event", event},
-        {"level", level},
-        {"unix_ms", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()},
-    };
+    line["unix_ms"] = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
     std::ofstream out(file, std::ios::app | std::ios::binary);
     out << line.dump() << '\n';
     if (!out) {
-        spdlog::warn("Harborlight: could not append to \"{}\"", file.string());
+        spdlog::warn("Harborlight: could not append the {} report to \"{}\"", event, file.string());
     }
 }
 

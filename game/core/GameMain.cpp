@@ -7,10 +7,13 @@
 #include "game/data/DataManager.h"
 #include "game/data/SaveManager.h"
 #include "game/level/LevelLoader.h"
+#include "game/ui/UIGameOver.h"
+#include "game/ui/UIGunBuild.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMoneyPanel.h"
 #include "game/core/PoolManager.h"
 #include "game/runner/CameraManager.h"
+#include "game/runner/GunLoadController.h"
 #include "game/runner/Inventory.h"
 #include "game/runner/PlayerController.h"
 #include "game/runner/ReloadZone.h"
@@ -29,6 +32,9 @@ void GameMain::DeclareFields(engine::FieldList<GameMain>& f)
 namespace {
 
 constexpr int k_TargetFrameRate = 60;
+// How a run ended, as the completion report names it.
+constexpr const char* k_CompletedOutcome = "completed";
+constexpr const char* k_PrizeOutcome = "prize";
 
 std::size_t RowCount(const GameDataTables& tables, GameDataTables::Table table)
 {
@@ -204,6 +210,14 @@ void GameMain::LoadGunBuild()
     if (CameraManager* camera = Required(CameraManager::Instance(), "CameraManager")) {
         camera->FollowGunLoader();
     }
+    // The gun stands on the turntable with its fitted attachments before the screen opens.
+    if (GunLoadController* loader = Required(GunLoadController::Instance(), "GunLoadController")) {
+        loader->LoadGun();
+    }
+    if (UIManager* ui = Required(UIManager::Existing(), "UIManager");
+        ui && Required(ui->GetView<UIGunBuild>(), "UIGunBuild")) {
+        ui->Show<UIGunBuild>(true);
+    }
     if (UIMoneyPanel* panel = MoneyPanel()) {
         panel->Show();
     }
@@ -231,14 +245,27 @@ void GameMain::UnloadGunBuild()
     DestroySet(m_GunBuildManagers);
 }
 
+void GameMain::HideWorkshopScreen()
+{
+    UIManager* ui = Required(UIManager::Existing(), "UIManager");
+    if (UIGunBuild* screen = ui ? Required(ui->GetView<UIGunBuild>(), "UIGunBuild") : nullptr) {
+        screen->Hide();
+    }
+}
+
 void GameMain::LoadRunnerLevel()
 {
     m_RunnerManagers.clear();
     InstantiateSet(m_RunnerManagerTemplates, &m_RunnerManagers, "runner");
+    // The workshop gun moves onto the runner, so it outlives the workshop set.
+    if (GunLoadController* loader = Required(GunLoadController::Instance(), "GunLoadController")) {
+        loader->LoadPlayerGun();
+    }
     if (CameraManager* camera = Required(CameraManager::Instance(), "CameraManager")) {
         camera->FollowPlayer(true);
     }
     UnloadGunBuild();
+    HideWorkshopScreen();
     LevelLoader::Instance().LoadLevel();
     if (UIMoneyPanel* panel = MoneyPanel()) {
         panel->Hide();
@@ -288,24 +315,46 @@ void GameMain::UnlockWeapon(int gunId)
     if (PlayerController* runner = Required(PlayerController::Instance(), "PlayerController")) {
         runner->StopAll();
     }
-    // The unlock screen shows the gun and ends the run from its claim button. The game has no
-    // such screen yet, so the run ends plainly here: reaching the prize never leaves it waiting.
     if (gunId <= 0) {
+        // Nothing to show; waiting for the screen's own game over would leave the run standing.
         spdlog::warn("GameMain: prize reached with gun id {}, which names no gun; the run ends plainly", gunId);
-    } else {
-        spdlog::info("GameMain: prize reached for gun {}; there is no unlock screen yet, so the run ends plainly",
-                     gunId);
+        GameOver(k_PrizeOutcome);
+        return;
     }
-    GameOver();
+    ShowUnlockWeapon(gunId);
+}
+
+void GameMain::ShowUnlockWeapon(int gunId)
+{
+    // The unlock screen shows the gun and ends the run from its claim button. The game has no
+    // such screen yet, so the result screen follows at once: reaching the prize never leaves
+    // the run waiting.
+    spdlog::info("GameMain: prize reached for gun {}; there is no unlock screen yet, so the run ends plainly",
+                 gunId);
+    GameOver(k_PrizeOutcome);
 }
 
 void GameMain::GameOver()
 {
+    GameOver(k_CompletedOutcome);
+}
+
+void GameMain::GameOver(const char* outcome)
+{
+    // From here no pickup changes the reward, so the report and the result screen agree.
+    Inventory& inventory = Inventory::Instance();
+    inventory.EndRun();
     // The level before the advance: the same number that was reported as started.
-    GetWorld().Services().Get<engine::HarborlightSdk>().LevelCompleted(CurrentGameLevel());
+    GetWorld().Services().Get<engine::HarborlightSdk>().LevelCompleted(
+        CurrentGameLevel(), engine::LevelResult{outcome, inventory.TmpMoney()});
     m_StateMachine.ChangeState(States::GameOver);
     if (PlayerController* runner = Required(PlayerController::Instance(), "PlayerController")) {
         runner->StopAll();
+    }
+    if (UIManager* ui = Required(UIManager::Existing(), "UIManager")) {
+        if (Required(ui->GetView<UIGameOver>(), "UIGameOver")) {
+            ui->Show<UIGameOver>(true);
+        }
     }
     LevelLoader::Instance().LevelComplete();
 }

@@ -56,9 +56,12 @@ public:
     void UnloadGunBuild();
     void LoadRunnerLevel();
     void UnloadRunnerLevel();
-    // The prize zone was reached with gun `gunId` next: clears the special level and stops
-    // the runner. Until the game has an unlock screen the run then ends as a plain game over.
+    // The prize zone was reached with gun `gunId` next: clears the special level, stops the
+    // runner and shows the unlock screen. Until the game has one (and for an id naming no
+    // gun) the run then ends as a plain game over.
     void UnlockWeapon(int gunId);
+    // The run is over: the reward is fixed, the level reported completed, the runner stopped,
+    // the result screen shown and the level counters advanced, in that order.
     void GameOver();
 
 protected:
@@ -72,6 +75,11 @@ private:
     void Loading_Enter();
     void GunBuild_Enter();
     void SetUpRunner_Enter();
+    // GameOver, with the outcome the completion report names.
+    void GameOver(const char* outcome);
+    // The unlock screen for gun `gunId`; while the game has none, the plain result.
+    void ShowUnlockWeapon(int gunId);
+    void HideWorkshopScreen();
     // Whether an event that leaves `from` may act now; logs the ignored ones.
     [[nodiscard]] bool AcceptsIn(States from, const char* eventName) const;
     // `manager`, or null with an error naming the missing manager.

@@ -5,6 +5,7 @@
 #include "game/ui/UIBuyCounter.h"
 #include "game/ui/UIGameOver.h"
 #include "game/ui/UIGeneralButton.h"
+#include "game/ui/UIGunBuild.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMoneyPanel.h"
 #include "game/ui/UINewButton.h"
@@ -25,6 +26,7 @@ void RegisterUiComponents(engine::ComponentRegistry& registry)
     registry.Register<UIProgressBar>("UIProgressBar");
     registry.Register<UIBuyCounter>("UIBuyCounter");
     registry.Register<UIGameOver>("UIGameOver");
+    registry.Register<UIGunBuild>("UIGunBuild");
     registry.Register<UIWeaponPerformance>("UIWeaponPerformance");
     registry.Register<UIWeaponPerformanceCell>("UIWeaponPerformanceCell");
 }

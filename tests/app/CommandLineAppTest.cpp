@@ -38,6 +38,11 @@ TEST(CommandLineApp, RefusesEachWrongArgumentListWithOneLine)
          "--at-frame must be a whole number from 1 to 2147483647, not \"0\""},
         {{"--seed", "-1"}, "--seed must be a whole number from 0 to 4294967295, not \"-1\""},
         {{"--seed", "4294967296"}, "--seed must be a whole number from 0 to 4294967295, not \"4294967296\""},
+        {{"--runs", "3"}, "--runs requires --autoplay"},
+        {{"--run-budget", "100"}, "--run-budget requires --autoplay"},
+        {{"--autoplay", "--runs", "0"}, "--runs must be a whole number from 1 to 2147483647, not \"0\""},
+        {{"--autoplay", "--runs", "2", "--frames", "5"}, "--runs ends the game after its runs; leave out --frames"},
+        {{"--autoplay", "--level-test", "2"}, "--autoplay plays the game itself; it cannot be joined with --level-test"},
     };
     for (const Refused& c : cases) {
         const support::AppResult run = support::RunApp(c.Args);

@@ -80,4 +80,26 @@ TEST_F(HarborlightSdkTest, ReadyComesOnTheNextFrameOfItsOwnWorldOnly)
     EXPECT_TRUE(engine::HarborlightSdk(a).ReportFile().empty()) << "without a data folder reports are only logged";
 }
 
+TEST_F(HarborlightSdkTest, EachLineNamesTheEventTheLevelAndTheRunsResult)
+{
+    engine::World world;
+    world.Services().Get<engine::DataFolder>().SetPath(m_FolderA);
+    auto& sdk = world.Services().Get<engine::HarborlightSdk>();
+    sdk.LevelStarted(4);
+    sdk.LevelCompleted(4, {"prize", 1290});
+    sdk.LevelCompleted(5);
+
+    const auto lines = ReportLines(m_FolderA / "analytics.jsonl");
+    ASSERT_EQ(lines.size(), 3u);
+    const char* expected[] = {
+        R"({"event":"level_started","level":4,"result":"started","unix_ms":)",
+        R"({"event":"level_completed","level":4,"result":"prize","reward":1290,"unix_ms":)",
+        R"({"event":"level_completed","level":5,"result":"completed","unix_ms":)",
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].rfind(expected[i], 0), 0u) << lines[i];
+        EXPECT_EQ(lines[i].back(), '}') << "one whole object per line";
+    }
+}
+
 }  // namespace

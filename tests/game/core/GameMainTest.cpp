@@ -5,14 +5,27 @@
 #include "engine/platform/HarborlightSdk.h"
 #include "engine/scene/Instantiate.h"
 #include "game/core/GameTypes.h"
+#include "game/data/PlayerSaveData.h"
+#include "game/data/SaveManager.h"
+#include "game/level/LevelLoader.h"
+#include "game/runner/GunLoadController.h"
+#include "game/runner/Inventory.h"
+#include "game/runner/PlayerController.h"
+#include "game/ui/UIGameOver.h"
+#include "game/ui/UIGunBuild.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIMoneyPanel.h"
+#include "support/GameTestWorld.h"
 #include "support/HookRecorder.h"
 #include "support/RunApp.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -197,6 +210,175 @@ TEST_F(GameMainTest, APreloadedSetThatFailsStopsTheGameInInitNamingTheFile)
         world.Tick(k_Dt);
         EXPECT_EQ(Main().CurrentState(), States::Init) << "it stays stopped";
     }
+}
+
+// The analytics lines written so far, each read as JSON.
+std::vector<nlohmann::json> Reports(const std::filesystem::path& data)
+{
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(data / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(nlohmann::json::parse(line));
+    }
+    return lines;
+}
+
+TEST_F(GameMainTest, EachWayARunEndsIsReportedOnceWithItsResult)
+{
+    const struct {
+        const char* Name;
+        bool Unlock;  // the prize was reached with a next gun (GameOverUnlockEvent)
+        int GunId;
+        const char* Outcome;
+    } cases[] = {
+        {"a bonus block or the prize without a next gun", false, 0, "completed"},
+        {"the prize with a next gun", true, 3, "prize"},
+        {"the prize naming no gun", true, 0, "prize"},
+    };
+    std::size_t seen = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Send<Tallowgate::StartRunEvent>();
+        if (c.Unlock) {
+            Send<Tallowgate::GameOverUnlockEvent>({c.GunId});
+        } else {
+            Send<Tallowgate::GameOverEvent>();
+        }
+        Send<Tallowgate::GameOverEvent>();  // a late second ending adds no report
+        const int reward = Tallowgate::Inventory::Instance().TmpMoney();
+        Send<Tallowgate::NextLevelEvent>();
+        world.Tick(k_Dt);
+        const auto lines = Reports(data);
+        ASSERT_EQ(lines.size(), seen + 2);
+        const nlohmann::json& started = lines[seen];
+        const nlohmann::json& completed = lines[seen + 1];
+        EXPECT_EQ(started["event"], "level_started");
+        EXPECT_EQ(started["result"], "started");
+        EXPECT_EQ(completed["event"], "level_completed");
+        EXPECT_EQ(completed["level"], started["level"]) << "the level that was started is the one completed";
+        EXPECT_EQ(completed["result"], c.Outcome);
+        EXPECT_EQ(completed["reward"], reward) << "the reward the run ended with";
+        if (seen > 0) {
+            EXPECT_EQ(started["level"], lines[seen - 1]["level"].get<int>() + 1) << "the next run is the next level";
+        }
+        seen = lines.size();
+    }
+}
+
+// The shipped game itself, from the SDK's ready call round the loop: workshop, run, result,
+// workshop again.
+class GameLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        world.World().Services().Get<engine::DataFolder>().SetPath(data);
+        (void)engine::Instantiate(world.World(), "GameMain");
+        world.Tick();  // the SDK reports ready on this frame
+        ASSERT_EQ(Game().CurrentState(), States::GunBuild) << Game().StartupFailure();
+    }
+    void TearDown() override { std::filesystem::remove_all(data); }
+
+    static GameMain& Game() { return *GameMain::Existing(); }
+    static Tallowgate::UIManager& Ui() { return Tallowgate::UIManager::Instance(); }
+    static Tallowgate::PlayerSaveData& Record() { return Tallowgate::SaveManager::Instance()->GetPlayerSaveData(); }
+    static Tallowgate::UIGunBuild& Workshop() { return *Ui().GetView<Tallowgate::UIGunBuild>(); }
+    static Tallowgate::UIGameOver& Result() { return *Ui().GetView<Tallowgate::UIGameOver>(); }
+    static Tallowgate::PlayerGun* TurntableGun()
+    {
+        const Tallowgate::GunLoadController* loader = Tallowgate::GunLoadController::Instance();
+        return loader ? loader->CurrentGun() : nullptr;
+    }
+    // The workshop as the player finds it: its screen current with the level, the money
+    // panel, and a gun standing on the turntable.
+    void ExpectWorkshop(int level)
+    {
+        EXPECT_EQ(Game().CurrentState(), States::GunBuild);
+        EXPECT_EQ(Ui().CurrentView(), &Workshop());
+        EXPECT_TRUE(Workshop().IsShown());
+        ASSERT_NE(Workshop().LevelText(), nullptr);
+        EXPECT_EQ(Workshop().LevelText()->GetText(), "Level " + std::to_string(level));
+        EXPECT_TRUE(Ui().GetView<Tallowgate::UIMoneyPanel>()->IsShown());
+        ASSERT_NE(TurntableGun(), nullptr);
+        EXPECT_EQ(TurntableGun()->GetObject().Parent(), &Tallowgate::GunLoadController::Instance()->GetObject());
+    }
+
+    std::string data = support::MakeTempDir("tg-loop-");
+    engine::LogCapture log;
+    support::GameTestWorld world;
+};
+
+TEST_F(GameLoopTest, StartTakesTheTurntableGunIntoTheRunAndClaimComesBackToTheNextLevel)
+{
+    ExpectWorkshop(1);
+    const engine::ObjectId workshopGun = TurntableGun()->GetObject().Id();
+
+    Workshop().StartButton()->ClickAction();
+    EXPECT_EQ(Game().CurrentState(), States::SetUpRunner);
+    ASSERT_NE(Tallowgate::PlayerController::Instance(), nullptr);
+    ASSERT_NE(Tallowgate::PlayerController::Instance()->MainGun(), nullptr);
+    EXPECT_EQ(Tallowgate::PlayerController::Instance()->MainGun()->GetObject().Id(), workshopGun)
+        << "the runner carries the gun that stood on the turntable";
+    EXPECT_FALSE(Workshop().IsShown());
+    EXPECT_FALSE(Ui().GetView<Tallowgate::UIMoneyPanel>()->IsShown());
+    world.Tick();
+    EXPECT_NE(Tallowgate::PlayerController::Instance()->MainGun(), nullptr) << "the gun outlives the workshop set";
+
+    Tallowgate::EventManager::Instance().Broadcast(Tallowgate::GameOverEvent{});
+    world.TickSeconds(2.0f);  // the result screen's entrance
+    Result().ClaimButton()->ClickAction();
+    world.Tick();
+    EXPECT_EQ(Tallowgate::Inventory::Instance().Balance(), 527) << "the first level pays 527";
+    ExpectWorkshop(2);
+    EXPECT_NE(TurntableGun()->GetObject().Id(), workshopGun) << "each visit builds its own gun";
+    EXPECT_FALSE(log.Contains("[error]")) << "no manager the loop needs is missing";
+}
+
+TEST_F(GameLoopTest, GameOverFixesTheRewardReportsItShowsTheResultThenAdvances)
+{
+    Workshop().StartButton()->ClickAction();
+    world.Tick();
+    Record().GameLevel = 5;  // past the first level, whose reward is fixed
+    Tallowgate::Inventory::Instance().AddTmpMoney(40);
+    const int reward = Tallowgate::Inventory::Instance().TmpMoney();
+    log.Clear();
+
+    Tallowgate::EventManager::Instance().Broadcast(Tallowgate::GameOverEvent{});
+    const auto lines = log.Lines();
+    const auto at = [&](const std::string& text) {
+        return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    EXPECT_LT(at("Harborlight: level_completed 5"), at("GameMain: state GameOver")) << "reported before the state changes";
+    EXPECT_EQ(Game().CurrentState(), States::GameOver);
+    EXPECT_EQ(Ui().CurrentView(), &Result());
+    EXPECT_FALSE(Tallowgate::PlayerController::Instance()->IsMoving());
+    EXPECT_EQ(Record().GameLevel, 6) << "the counters advanced after the report";
+    const nlohmann::json completed = Reports(data).back();
+    EXPECT_EQ(completed["level"], 5) << "the report carries the level before the advance";
+    EXPECT_EQ(completed["reward"], reward);
+    EXPECT_EQ(Result().MoneyText()->GetText(), std::to_string(reward)) << "the screen shows what was reported";
+
+    Tallowgate::Inventory::Instance().AddTmpMoney(99);  // a coin landing after the end
+    world.TickSeconds(2.0f);
+    Result().ClaimButton()->ClickAction();
+    EXPECT_EQ(Tallowgate::Inventory::Instance().Balance(), reward) << "the claim pays what the screen showed";
+}
+
+TEST_F(GameLoopTest, ThePrizeAlwaysLeadsToTheResultScreenAndBackToTheWorkshop)
+{
+    for (const int gunId : {2, 0, -1}) {
+        SCOPED_TRACE(gunId);
+        Workshop().StartButton()->ClickAction();
+        world.Tick();
+        Tallowgate::EventManager::Instance().Broadcast(Tallowgate::GameOverUnlockEvent{gunId});
+        EXPECT_EQ(Game().CurrentState(), States::GameOver) << "no unlock screen yet: the run is not left waiting";
+        EXPECT_EQ(Ui().CurrentView(), &Result());
+        world.TickSeconds(2.0f);
+        Result().ClaimButton()->ClickAction();
+        world.Tick();
+        EXPECT_EQ(Game().CurrentState(), States::GunBuild);
+        EXPECT_EQ(Ui().CurrentView(), &Workshop());
+    }
+    EXPECT_EQ(Record().GameLevel, 4);
 }
 
 }  // namespace

@@ -1,0 +1,127 @@
+// The autoplay bot: plays the game as a sensible player would, from what the screen shows and
+// with nothing but the finger a player has. It looks at the buttons on the screen and what
+// stands on the track (where each thing is, the numbers on gates and blocks) and acts only
+// by injecting pointer events: in the workshop it presses START, in the run it holds the
+// finger down and drags towards the better side (the better-looking gate, the clips, the
+// money, away from blocks it cannot shoot through), and on the result screen it lifts the
+// finger and presses CLAIM.
+//
+// Its own choices (how long it waits before a tap, which side it leans to when both are
+// alike) come from its seed, so a seeded game played headless repeats exactly.
+#pragma once
+
+#include "engine/core/Random.h"
+
+#include <glm/glm.hpp>  // Required for: screen positions
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class World;
+namespace ui {
+class Button;
+}
+}  // namespace engine
+
+namespace Tallowgate {
+class PlayerController;
+}
+
+namespace app {
+
+class AutoPlay {
+public:
+    // A run that has not ended this long after START was pressed is stuck (5 minutes of game
+    // time at 60 frames a second; the longest level takes under one).
+    static constexpr int k_RunFrameBudget = 60 * 300;
+    // A screen that does not offer its button this long after it was expected.
+    static constexpr int k_ScreenFrameBudget = 60 * 30;
+    // How far ahead of the runner it looks, in track units.
+    static constexpr float k_LookAhead = 24.0f;
+    // The finger steers this far from the top of the screen, below the money panel.
+    static constexpr float k_FingerHeight = 0.75f;
+
+    struct Settings {
+        int Runs = 0;  // completed runs to play; 0: play on until the caller stops
+        std::uint32_t Seed = 1;
+        int RunFrameBudget = k_RunFrameBudget;
+    };
+
+    // What the bot sees of one thing on the track: its side-to-side extent and how much it
+    // wants to be in line with it (positive: go there; negative: keep away). Weight falls
+    // with distance. Things of one group (the two gates of a pair: taking one removes the
+    // other) count once: a lane across several of them gets the worst.
+    struct Sight {
+        float MinX = 0.0f;
+        float MaxX = 0.0f;
+        float Worth = 0.0f;
+        int Group = 0;  // 0: on its own
+    };
+
+    AutoPlay(engine::World& world, Settings settings);
+
+    // Looks at the screen and the track and moves the finger for the coming frame.
+    void BeforeFrame();
+    // Counts the frame that was just played and checks the budgets.
+    void AfterFrame();
+
+    // True once every run asked for is claimed and the workshop is back, or the bot failed.
+    [[nodiscard]] bool Finished() const { return m_Finished || Failed(); }
+    [[nodiscard]] bool Failed() const { return !m_Failure.empty(); }
+    // Why the bot stopped early, naming the run and where the runner stood; empty if it did not.
+    [[nodiscard]] const std::string& Failure() const { return m_Failure; }
+    [[nodiscard]] int RunsCompleted() const { return m_RunsCompleted; }
+    // The rewards the bot claimed, as the result screen showed them.
+    [[nodiscard]] const std::vector<std::int64_t>& ClaimedRewards() const { return m_Claimed; }
+    // The closing line: "autoplay: 3 levels played, money 1439, 6543 frames".
+    [[nodiscard]] std::string Summary() const;
+
+    // The side-to-side position, within [-limit, limit], where what it sees is worth most;
+    // `lean` breaks ties (the nearer lane to it wins) and `current` is kept unless another
+    // lane is clearly better. Pure, for tests.
+    [[nodiscard]] static float BestLane(const std::vector<Sight>& sights, float limit, float lean, float current);
+
+private:
+    enum class Phase { Waiting, Workshop, Run, Result };
+
+    // A button on the screen that a player could press now: shown, fully faded in, taking
+    // presses, with `label` written on it. Null when there is none.
+    [[nodiscard]] engine::ui::Button* VisibleButton(std::string_view label) const;
+    [[nodiscard]] static glm::vec2 CentreOf(const engine::ui::Button& button);
+    // Taps a button: the press now, the release next frame, after a seeded reaction time.
+    void TapWhenReady(const engine::ui::Button& button);
+    void PlayRun();
+    void Steer(Tallowgate::PlayerController& runner);
+    // Everything ahead of the runner that matters to where it should be.
+    void LookAhead(const Tallowgate::PlayerController& runner, std::vector<Sight>& sights) const;
+    void ReleaseFinger();
+    void OnClaim();
+    void Fail(std::string why);
+    [[nodiscard]] glm::vec2 ScreenSize() const;
+
+    engine::World& m_World;
+    Settings m_Settings;
+    engine::Random m_Random;
+
+    Phase m_Phase = Phase::Waiting;
+    int m_Frames = 0;
+    int m_PhaseFrames = 0;   // frames since the current phase began
+    int m_RunFrames = 0;     // frames since START was pressed
+    int m_WaitFrames = -1;   // reaction time left before a tap (-1: none chosen yet)
+    bool m_Held = false;     // the finger is down
+    bool m_ReleaseNext = false;
+    glm::vec2 m_Finger{0.0f};
+    float m_Lean = 0.0f;     // this run's side when all else is equal
+    float m_Aim = 0.0f;      // where the runner is being steered
+    int m_RunsCompleted = 0;
+    int m_RunsStarted = 0;
+    std::vector<std::int64_t> m_Claimed;
+    std::vector<Sight> m_Sights;  // reused every frame
+    bool m_Finished = false;
+    std::string m_Failure;
+};
+
+}  // namespace app
