@@ -2,6 +2,7 @@
 
 #include "engine/input/PointerInput.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/TextLabel.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -17,11 +18,12 @@
 #include "game/level/Money.h"
 #include "game/level/Obstacle.h"
 #include "game/level/Target.h"
+#include "game/runner/Clip.h"
 #include "game/runner/InputManager.h"
+#include "game/runner/Inventory.h"
 #include "game/runner/PlayerController.h"
 #include "game/runner/PlayerGun.h"
 #include "game/ui/UIGameOver.h"
-#include "game/runner/Inventory.h"
 
 #include <spdlog/spdlog.h>
 
@@ -57,7 +59,12 @@ constexpr float k_TargetMoneyWorth = 0.5f;
 constexpr float k_BreakableBlockWorth = 0.2f;
 constexpr float k_UnbreakableWorth = -60.0f;     // a block it cannot shoot through: keep away
 constexpr float k_MoneyWorth = 0.8f;
-constexpr float k_ClipWorth = 2.0f;
+// Per cartridge a clip will carry to the reload zone: every five make one more gun there.
+constexpr float k_CartridgeWorth = 1.2f;
+// Bullets leave from the runner's middle: it lines up with a clip this far inside its edges.
+constexpr float k_ClipHitInset = 0.1f;
+// Closer than this a clip is as good as touched: only one that fills first frees the lane.
+constexpr float k_ClipTouchDistance = 2.0f;
 constexpr float k_BonusBlockWorth = -0.05f;      // per point: the weakest column goes farthest
 // A lane must beat the one steered at by this much to change course.
 constexpr float k_KeepCourse = 0.25f;
@@ -106,8 +113,8 @@ float GateWorth(const Tallowgate::Gate& gate)
     return 0.0f;
 }
 
-// The damage the runner's guns can put into something `dz` ahead before reaching it.
-float DamageBefore(const PlayerController& runner, float dz)
+// The hits the runner's guns can land on something `dz` ahead before reaching it.
+float ShotsBefore(const PlayerController& runner, float dz)
 {
     const Tallowgate::PlayerGun* gun = runner.MainGun();
     if (!gun || gun->ShootInterval() <= 0.0f || runner.Speed() <= 0.0f) {
@@ -115,7 +122,14 @@ float DamageBefore(const PlayerController& runner, float dz)
     }
     const float guns = static_cast<float>(std::max<std::size_t>(runner.PlayerGuns().size(), 1));
     const float secondsInRange = std::max(std::min(dz, gun->Range()) - 1.0f, 0.0f) / runner.Speed();
-    return guns * gun->Damage() * secondsInRange / gun->ShootInterval();
+    return guns * secondsInRange / gun->ShootInterval();
+}
+
+// The damage the runner's guns can put into something `dz` ahead before reaching it.
+float DamageBefore(const PlayerController& runner, float dz)
+{
+    const Tallowgate::PlayerGun* gun = runner.MainGun();
+    return gun ? gun->Damage() * ShotsBefore(runner, dz) : 0.0f;
 }
 
 }  // namespace
@@ -224,6 +238,17 @@ void AutoPlay::BeforeFrame()
     if (m_ReleaseNext) {
         input->GetPointer().Release(m_Finger);
         m_ReleaseNext = false;
+        return;
+    }
+    if (m_Settings.LevelTest) {
+        if (m_Phase != Phase::Run && PlayerController::Instance()) {
+            m_Phase = Phase::Run;
+            m_Lean = m_Random.Range(-0.4f, 0.4f);
+            spdlog::info("autoplay: steering the level test");
+        }
+        if (m_Phase == Phase::Run) {
+            PlayRun();
+        }
         return;
     }
 
@@ -425,8 +450,8 @@ void AutoPlay::LookAhead(const PlayerController& runner, std::vector<Sight>& sig
                 if (!block->IsDestroyed()) {
                     seeBlock(object, block->Value(), dz, k_BreakableBlockWorth);
                 }
-            } else if (object.Name().rfind("Clip", 0) == 0) {
-                see(object, near * k_ClipWorth);  // clips fill the reload zone's guns when shot
+            } else if (const auto* clip = dynamic_cast<const Tallowgate::Clip*>(&spawnable)) {
+                SeeClip(runner, *clip, dz, sights);
             }
         });
     }
@@ -442,6 +467,60 @@ void AutoPlay::LookAhead(const PlayerController& runner, std::vector<Sight>& sig
             see(block->GetObject(), Nearness(dz) * k_BonusBlockWorth * block->Value());
         }
     }
+}
+
+bool AutoPlay::ReadClipLabel(std::string_view label, int& filled, int& size)
+{
+    const std::size_t slash = label.find('/');
+    if (slash == std::string_view::npos) {
+        return false;
+    }
+    const char* end = label.data() + label.size();
+    const auto [afterFilled, filledError] = std::from_chars(label.data(), label.data() + slash, filled);
+    const auto [afterSize, sizeError] = std::from_chars(label.data() + slash + 1, end, size);
+    return filledError == std::errc() && sizeError == std::errc() && afterFilled == label.data() + slash &&
+           afterSize == end && size > 0 && filled >= 0 && filled <= size;
+}
+
+AutoPlay::ClipOutlook AutoPlay::ClipOutlookOf(int filled, int size, float shotsBefore)
+{
+    const int hits = static_cast<int>(std::floor(std::max(shotsBefore, 0.0f)));
+    ClipOutlook outlook;
+    outlook.FillsFirst = filled + hits >= size;
+    outlook.Carried = std::min(filled + hits, size);
+    return outlook;
+}
+
+void AutoPlay::SeeClip(const PlayerController& runner, const Tallowgate::Clip& clip, float dz,
+                       std::vector<Sight>& sights)
+{
+    // A clip on its way to the zone has put its label away: only a standing one counts.
+    const engine::TextLabel* label = clip.NumText();
+    int filled = 0;
+    int size = 0;
+    if (!label || !label->GetObject().ActiveInHierarchy() || !ReadClipLabel(label->GetText(), filled, size)) {
+        return;
+    }
+    // Staying in its lane fills it; touching it sends what it holds, so the runner keeps in
+    // line all the way (a clip that fills first leaves by itself before the runner gets there).
+    const ClipOutlook outlook = ClipOutlookOf(filled, size, ShotsBefore(runner, dz));
+    if (outlook.FillsFirst && dz < k_ClipTouchDistance) {
+        return;  // the hits on their way fill it: the runner may move aside for something else
+    }
+    float minX = 0.0f;
+    float maxX = 0.0f;
+    ExtentOf(clip.GetObject(), minX, maxX);
+    // In line means the runner's middle inside the clip: its edge would let the bullets by.
+    const float middle = 0.5f * (minX + maxX);
+    const float half = std::max(0.5f * (maxX - minX) - k_ClipHitInset, k_ClipHitInset);
+    Sight sight;
+    sight.MinX = middle - half + k_RunnerHalfWidth;
+    sight.MaxX = middle + half - k_RunnerHalfWidth;
+    // Within the guns' reach every moment in line counts alike; farther off it matters less.
+    const Tallowgate::PlayerGun* gun = runner.MainGun();
+    const float reach = gun ? gun->Range() : 0.0f;
+    sight.Worth = Nearness(dz - reach) * k_CartridgeWorth * static_cast<float>(std::max(outlook.Carried, 1));
+    sights.push_back(sight);
 }
 
 float AutoPlay::BestLane(const std::vector<Sight>& sights, float limit, float lean, float current)

@@ -27,8 +27,9 @@ class Button;
 }  // namespace engine
 
 namespace Tallowgate {
+class Clip;
 class PlayerController;
-}
+}  // namespace Tallowgate
 
 namespace app {
 
@@ -48,7 +49,22 @@ public:
         int Runs = 0;  // completed runs to play; 0: play on until the caller stops
         std::uint32_t Seed = 1;
         int RunFrameBudget = k_RunFrameBudget;
+        // The level-test harness: no workshop or result screen, the level starts over by
+        // itself and the finger stays down; the bot only steers.
+        bool LevelTest = false;
     };
+
+    // What the bot makes of a clip standing ahead, from its label ("n/size") and how far off it
+    // stands: the cartridges it will carry to the reload zone if the runner keeps in its lane
+    // and touches it, and whether it fills and leaves by itself before the runner gets there.
+    struct ClipOutlook {
+        int Carried = 0;
+        bool FillsFirst = false;
+    };
+    // `shotsBefore`: the hits the runner's guns land on it before reaching it. Pure, for tests.
+    [[nodiscard]] static ClipOutlook ClipOutlookOf(int filled, int size, float shotsBefore);
+    // The label of a clip ("4/6") read as filled and size; false when it is no such label.
+    [[nodiscard]] static bool ReadClipLabel(std::string_view label, int& filled, int& size);
 
     // What the bot sees of one thing on the track: its side-to-side extent and how much it
     // wants to be in line with it (positive: go there; negative: keep away). Weight falls
@@ -97,6 +113,9 @@ private:
     void Steer(Tallowgate::PlayerController& runner);
     // Everything ahead of the runner that matters to where it should be.
     void LookAhead(const Tallowgate::PlayerController& runner, std::vector<Sight>& sights) const;
+    // A standing clip ahead: worth being in line with for the cartridges it will carry.
+    static void SeeClip(const Tallowgate::PlayerController& runner, const Tallowgate::Clip& clip, float dz,
+                        std::vector<Sight>& sights);
     void ReleaseFinger();
     void OnClaim();
     void Fail(std::string why);

@@ -40,8 +40,8 @@ void CheckCombinations(const Options& options)
     if (options.runs > 0 && options.frames > 0) {
         throw CLI::ValidationError("--runs ends the game after its runs; leave out --frames");
     }
-    if (options.autoplay && options.levelTest > 0) {
-        throw CLI::ValidationError("--autoplay plays the game itself; it cannot be joined with --level-test");
+    if (options.runs > 0 && options.levelTest > 0) {
+        throw CLI::ValidationError("--runs counts claimed runs and the level test claims none; use --frames");
     }
     if (options.atFrame > 0 && options.frames > 0 && options.atFrame > options.frames) {
         throw CLI::ValidationError("--at-frame " + std::to_string(options.atFrame) + " is after the last frame (--frames " +
@@ -72,7 +72,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options)
     cli.add_option("--render-icons", options.renderIcons, "Draw every gun's and crate's sprite into this folder, laid out like assets/sprites (needs a display)")
         ->check(NonEmpty("needs the folder to draw the icons into"));
     cli.add_option("--level-test", options.levelTest,
-                   "Play regular level N again and again with the current gun, steered by a simple bot")
+                   "Play regular level N again and again with the current gun, steered by a simple bot (by the "
+                   "autoplay bot with --autoplay)")
         ->check(WholeNumber::UpTo<int>(1));
     CLI::Option* autoplay = cli.add_flag("--autoplay", options.autoplay,
                                          "Let a bot play the game through the pointer, as a player would");

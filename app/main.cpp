@@ -160,12 +160,21 @@ int main(int argc, char** argv)
     if (!session.Boot()) {
         return app::k_ExitFailed;
     }
-    if (options.levelTest > 0 && !Tallowgate::LevelRun::Attach(session.World(), options.levelTest, {})) {
-        return app::k_ExitFailed;
+    Tallowgate::LevelRun* levelRun = nullptr;
+    if (options.levelTest > 0) {
+        levelRun = Tallowgate::LevelRun::Attach(session.World(), options.levelTest, {});
+        if (!levelRun) {
+            return app::k_ExitFailed;
+        }
     }
     std::optional<app::AutoPlay> bot;
     if (options.autoplay) {
         app::AutoPlay::Settings settings{options.runs, options.seed};
+        if (levelRun) {
+            // The level test has no workshop or result screen: the bot only steers the runs.
+            settings.LevelTest = true;
+            levelRun->LeaveSteering();
+        }
         if (options.runBudget > 0) {
             settings.RunFrameBudget = options.runBudget;
         }

@@ -64,6 +64,12 @@ LevelRun* LevelRun::Attach(engine::World& world, int level, std::vector<SteerPoi
     return &run;
 }
 
+void LevelRun::LeaveSteering()
+{
+    m_Steers = false;
+    spdlog::info("LevelRun: the script is set aside; another player steers");
+}
+
 LevelRun* LevelRun::Find(engine::World& world)
 {
     const std::vector<LevelRun*> runs = world.FindObjectsOfType<LevelRun>();
@@ -72,11 +78,13 @@ LevelRun* LevelRun::Find(engine::World& world)
 
 std::string LevelRun::Describe(const Lap& lap, std::size_t number)
 {
-    return fmt::format("lap {}: {}, farthest z {:.1f}, passed {}, hit {}{}{}, collected {}, bonus rows passed {}",
-                       number, lap.ReachedEnd ? "reached the end" : "did not reach the end", lap.FarthestZ,
-                       lap.Passed.size(), lap.Hit.size(), lap.Hit.empty() ? "" : " (",
-                       lap.Hit.empty() ? std::string() : fmt::format("{})", fmt::join(lap.Hit, ", ")), lap.Collected,
-                       lap.BonusRowsPassed);
+    return fmt::format(
+        "lap {}: {}, farthest z {:.1f}, passed {}, hit {}{}{}, collected {}, guns past the reload "
+        "zone {}, bonus rows passed {}",
+        number, lap.ReachedEnd ? "reached the end" : "did not reach the end", lap.FarthestZ, lap.Passed.size(),
+        lap.Hit.size(), lap.Hit.empty() ? "" : " (",
+        lap.Hit.empty() ? std::string() : fmt::format("{})", fmt::join(lap.Hit, ", ")), lap.Collected,
+        lap.GunsPastZone < 0 ? std::string("none yet") : std::to_string(lap.GunsPastZone), lap.BonusRowsPassed);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -115,8 +123,11 @@ void LevelRun::Start()
 
 void LevelRun::Update()
 {
-    Steer();
+    if (m_Steers) {
+        Steer();
+    }
     NotePassed();
+    NoteGunsPastZone();
     NoteBonusRows();
     NoteProgress();
     EndLapIfOffTrack();
@@ -239,6 +250,19 @@ void LevelRun::NoteProgress()
         spdlog::info("LevelRun: lap {} is {}% down the track (z {:.1f} of {:.1f})", m_Laps.size(), m_NextQuarter * 25,
                      player->ZPosition(), length);
         ++m_NextQuarter;
+    }
+}
+
+void LevelRun::NoteGunsPastZone()
+{
+    const LevelManager* level = LevelManager::Of(GetWorld());
+    const PlayerController* player = PlayerController::Instance();
+    if (Current().GunsPastZone >= 0 || !level || !player || !level->GetLevelDefinition() || !player->IsMoving()) {
+        return;
+    }
+    const float zoneZ = level->GetLevelDefinition()->ConveyorLength + LevelLoader::k_ReloadZoneAfterConveyor;
+    if (player->ZPosition() > zoneZ + k_PastTheZone) {
+        Current().GunsPastZone = static_cast<int>(player->PlayerGuns().size());
     }
 }
 

@@ -43,7 +43,10 @@ public:
         float FarthestZ = 0.0f;
         bool ReachedEnd = false;          // got to the level's end (its finish)
         int BonusRowsPassed = 0;          // bonus rows the runner got beyond
+        int GunsPastZone = -1;            // guns the runner carried past the reload zone (-1: not yet)
     };
+    // The runner counts as past the reload zone this far beyond it (the zone puts it 4 beyond).
+    static constexpr float k_PastTheZone = 4.5f;
     // The pointer stays this far from the top of the screen, below any buttons.
     static constexpr float k_PointerHeight = 0.75f;
 
@@ -53,6 +56,10 @@ public:
     // Puts a run on the runner of `world`: the loader plays regular level `level`, steered by
     // `script` (WeaveScript when empty). Null (logged) when the world has no runner or loader.
     static LevelRun* Attach(engine::World& world, int level, std::vector<SteerPoint> script);
+
+    // Someone else steers (the autoplay bot, through the same pointer): the script is not
+    // played, the run is still noted.
+    void LeaveSteering();
 
     // The run on the runner of `world`, or null.
     [[nodiscard]] static LevelRun* Find(engine::World& world);
@@ -80,6 +87,8 @@ private:
     void NoteProgress();
     // Counts the bonus rows behind the runner.
     void NoteBonusRows();
+    // Counts the guns the runner carries once it is past the reload zone and moving on.
+    void NoteGunsPastZone();
     // The runner is off the track's far end: the run ends and the harness starts the next.
     void EndLapIfOffTrack();
     void EndLap();
@@ -95,6 +104,7 @@ private:
     int m_StartMoney = 0;
     int m_NextQuarter = 1;       // the next quarter of the track to report
     bool m_Pressed = false;
+    bool m_Steers = true;  // false: another player has the pointer
     // The far end of the track of the level built last (it is read from templates once).
     const LevelDefinition* m_TrackEndOf = nullptr;
     float m_TrackEnd = 0.0f;

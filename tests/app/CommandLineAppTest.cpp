@@ -42,7 +42,8 @@ TEST(CommandLineApp, RefusesEachWrongArgumentListWithOneLine)
         {{"--run-budget", "100"}, "--run-budget requires --autoplay"},
         {{"--autoplay", "--runs", "0"}, "--runs must be a whole number from 1 to 2147483647, not \"0\""},
         {{"--autoplay", "--runs", "2", "--frames", "5"}, "--runs ends the game after its runs; leave out --frames"},
-        {{"--autoplay", "--level-test", "2"}, "--autoplay plays the game itself; it cannot be joined with --level-test"},
+        {{"--autoplay", "--level-test", "2", "--runs", "1"},
+         "--runs counts claimed runs and the level test claims none; use --frames"},
     };
     for (const Refused& c : cases) {
         const support::AppResult run = support::RunApp(c.Args);
