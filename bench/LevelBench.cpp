@@ -222,7 +222,9 @@ void PlayHeaviestLevel(benchmark::State& state, const Scenario& scenario)
             store->GetGunBuildSaveData().CurrentGunId = LastGunId();  // before the harness builds the gun
         }
     }
-    if (!Tallowgate::LevelRun::Attach(session.World(), level.Number, support::ScriptOf(level.Path))) {
+    const Tallowgate::LevelRun* levelRun =
+        Tallowgate::LevelRun::Attach(session.World(), level.Number, support::ScriptOf(level.Path));
+    if (!levelRun) {
         state.SkipWithError("the level run could not be attached (see the log)");
         return;
     }
@@ -265,6 +267,9 @@ void PlayHeaviestLevel(benchmark::State& state, const Scenario& scenario)
     state.counters["run_end_ms"] = endMs;
     state.counters["run_end_allocs"] = static_cast<double>(endAllocations);
     state.counters["guns_at_end"] = static_cast<double>(gunsCarried);
+    // How deep into the bonus zone the last whole run got (the lap before the one under way).
+    const std::vector<Tallowgate::LevelRun::Lap>& laps = levelRun->Laps();
+    state.counters["bonus_rows_passed"] = laps.size() >= 2 ? laps[laps.size() - 2].BonusRowsPassed : 0;
 }
 
 void BM_HeaviestLevel(benchmark::State& state)
