@@ -28,8 +28,7 @@ struct ShippedLevel {
     // some money).
     float MinShare;
     bool TakesEveryGate;  // the path goes through every single gate of the level
-    // Guns the runner carries past the reload zone at the least. The shooting gallery keeps the
-    // first gun busy with targets, so its clips fill only one magazine of nine for the bare pistol.
+    // Guns the runner carries past the reload zone at the least.
     std::size_t MinGuns = 2;
 };
 
@@ -71,7 +70,7 @@ inline const std::vector<ShippedLevel>& ShippedLevels()
         {"Level09", false, 9, {{0, 0}, {30, 0}, {32, -1.2f}, {40, -1.2f}, {56, -1.3f}, {66, -1.3f}, {70, 0},
                                {118, 0}, {120, 1.2f}, {128, 1.2f}, {132, 0}}, 0.0f, false},
         {"Level10", false, 10, {{0, 0}, {30, 0}, {32, -1.2f}, {40, -1.2f}, {44, 0}}, 0.0f, false},
-        {"Challenge01", true, 1, {{0, 0}, {10, 0}, {12, -1.5f}, {46, -1.5f}, {48, 0}, {93, 0}, {95, 1.5f}}, 0.7f, true, 1},
+        {"Challenge01", true, 1, {{0, 0}, {10, 0}, {12, -1.5f}, {46, -1.5f}, {48, 0}, {93, 0}, {95, 1.5f}}, 0.7f, true},
         {"Challenge02", true, 2, {{0, 0}, {104, 0}, {106, 1.2f}, {116, 1.2f}}, 0.0f, false},
         {"Challenge03", true, 3, {{0, 0}, {8, 0}, {10, -1.2f}, {16, -1.2f}, {20, 0}, {44, 0}, {46, 1.2f}, {54, 1.2f},
                                 {58, 0}, {106, 0}, {108, -1.2f}, {116, -1.2f}, {120, 0}}, 0.0f, false},
