@@ -194,19 +194,24 @@ glm::vec2 AutoPlay::CentreOf(const engine::ui::Button& button)
     return node ? node->Rect.Center() : glm::vec2(0.0f);
 }
 
-void AutoPlay::TapWhenReady(const engine::ui::Button& button)
+bool AutoPlay::Reacted()
 {
-    if (m_Held || m_ReleaseNext) {
-        return;
-    }
     if (m_WaitFrames < 0) {
         m_WaitFrames = m_Random.Range(k_MinReactionFrames, k_MaxReactionFrames + 1);
     }
     if (m_WaitFrames > 0) {
         --m_WaitFrames;
-        return;
+        return false;
     }
     m_WaitFrames = -1;
+    return true;
+}
+
+void AutoPlay::TapWhenReady(const engine::ui::Button& button)
+{
+    if (m_Held || m_ReleaseNext || !Reacted()) {
+        return;
+    }
     m_Finger = CentreOf(button);
     if (engine::PointerInput* input = engine::PointerInput::Of(m_World)) {
         input->GetPointer().Press(m_Finger);
@@ -352,14 +357,9 @@ void AutoPlay::PlayRun()
     }
     if (!m_Held) {
         // The first touch starts the runner; a player takes a moment to put the finger down.
-        if (m_WaitFrames < 0) {
-            m_WaitFrames = m_Random.Range(k_MinReactionFrames, k_MaxReactionFrames + 1);
-        }
-        if (m_WaitFrames > 0) {
-            --m_WaitFrames;
+        if (!Reacted()) {
             return;
         }
-        m_WaitFrames = -1;
         const glm::vec2 screen = ScreenSize();
         m_Finger = {screen.x * 0.5f, screen.y * k_FingerHeight};
         input->GetPointer().Press(m_Finger);

@@ -119,6 +119,9 @@ private:
     void ReleaseFinger();
     void OnClaim();
     void Fail(std::string why);
+    // A player's moment before acting: false while the seeded reaction time runs (one frame
+    // each call), true once it is over (the next call draws a new one).
+    [[nodiscard]] bool Reacted();
     [[nodiscard]] glm::vec2 ScreenSize() const;
 
     engine::World& m_World;

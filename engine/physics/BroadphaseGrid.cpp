@@ -184,34 +184,37 @@ bool BroadphaseGrid::ReportedHere(const Proxy& a, const Proxy& b, const glm::ive
     return glm::max(a.Low, b.Low) == cell;
 }
 
-void BroadphaseGrid::AddToCells(std::uint32_t index, const glm::ivec3& low, const glm::ivec3& high,
-                                const glm::ivec3& exceptLow, const glm::ivec3& exceptHigh)
+namespace {
+
+// Calls visit(cell) for every cell of the box low..high that is not in the box exceptLow..exceptHigh.
+template <typename Visit>
+void ForEachCellOutside(const glm::ivec3& low, const glm::ivec3& high, const glm::ivec3& exceptLow,
+                        const glm::ivec3& exceptHigh, Visit&& visit)
 {
     glm::ivec3 c;
     for (c.x = low.x; c.x <= high.x; ++c.x) {
         for (c.y = low.y; c.y <= high.y; ++c.y) {
             for (c.z = low.z; c.z <= high.z; ++c.z) {
                 if (!Inside(c, exceptLow, exceptHigh)) {
-                    AddToCell(c, index);
+                    visit(c);
                 }
             }
         }
     }
 }
 
+}  // namespace
+
+void BroadphaseGrid::AddToCells(std::uint32_t index, const glm::ivec3& low, const glm::ivec3& high,
+                                const glm::ivec3& exceptLow, const glm::ivec3& exceptHigh)
+{
+    ForEachCellOutside(low, high, exceptLow, exceptHigh, [&](const glm::ivec3& c) { AddToCell(c, index); });
+}
+
 void BroadphaseGrid::RemoveFromCells(std::uint32_t index, const glm::ivec3& low, const glm::ivec3& high,
                                      const glm::ivec3& exceptLow, const glm::ivec3& exceptHigh)
 {
-    glm::ivec3 c;
-    for (c.x = low.x; c.x <= high.x; ++c.x) {
-        for (c.y = low.y; c.y <= high.y; ++c.y) {
-            for (c.z = low.z; c.z <= high.z; ++c.z) {
-                if (!Inside(c, exceptLow, exceptHigh)) {
-                    RemoveFromCell(c, index);
-                }
-            }
-        }
-    }
+    ForEachCellOutside(low, high, exceptLow, exceptHigh, [&](const glm::ivec3& c) { RemoveFromCell(c, index); });
 }
 
 std::size_t BroadphaseGrid::FindSlot(std::uint64_t key) const
