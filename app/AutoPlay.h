@@ -98,6 +98,8 @@ private:
     // Everything ahead of the runner that matters to where it should be.
     void LookAhead(const Tallowgate::PlayerController& runner, std::vector<Sight>& sights) const;
     void ReleaseFinger();
+    // Whether `button` is on the weapon unlock screen (its claim is not the run's end).
+    [[nodiscard]] static bool OnUnlockScreen(const engine::ui::Button& button);
     void OnClaim();
     void Fail(std::string why);
     [[nodiscard]] glm::vec2 ScreenSize() const;
