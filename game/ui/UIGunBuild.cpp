@@ -120,7 +120,10 @@ void UIGunBuild::UpdateWeaponsStatus()
     if (!button || !saves) {
         return;
     }
-    const GunBuildSaveData& guns = saves->GetGunBuildSaveData();
+    GunBuildSaveData& guns = saves->GetGunBuildSaveData();
+    // The start gun is owned from the first launch, though its record appears only when
+    // something asks for it: without it one unlock would count as the only gun.
+    (void)guns.GetGunSaveData(GunBuildSaveData::k_StartGunId);
     button->GetObject().SetActive(ShowsWeaponsButton(guns.GetUnlockGunCount()));
     button->SetHasNew(guns.NewUnlockedId > 0);
 }

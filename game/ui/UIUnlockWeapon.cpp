@@ -143,6 +143,7 @@ void UIUnlockWeapon::ShowUnlockWeapon(int gunId)
 void UIUnlockWeapon::Show()
 {
     GetObject().SetActive(true);
+    m_Presented = true;
     m_ScreenTween.Kill();
     m_Sequence.Kill();
     m_ShineTurn.Kill();
@@ -216,7 +217,11 @@ void UIUnlockWeapon::ShowShineFrame()
 void UIUnlockWeapon::Hide()
 {
     m_ScreenTween.Kill();
-    if (!IsShown()) {
+    // A screen that was never presented (the view manager hides every view at the start)
+    // goes at once: nothing may stand over the other screens while it shrinks.
+    const bool shrinks = m_Presented && IsShown();
+    m_Presented = false;
+    if (!shrinks) {
         UIView::Hide();
         return;
     }

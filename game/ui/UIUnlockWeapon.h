@@ -93,6 +93,7 @@ private:
 
     int m_GunId = 0;
     bool m_Claimed = false;
+    bool m_Presented = false;  // shown by Show and not hidden since
     engine::Sequence m_Sequence;   // the entrance
     engine::Tween m_ShineTurn;     // endless while the screen is shown
     engine::Tween m_ScreenTween;   // the screen's pop in or shrink away

@@ -86,6 +86,7 @@ void UIWeaponsBag::SlideTo(float y, float seconds)
 void UIWeaponsBag::Show()
 {
     GetObject().SetActive(true);
+    m_Open = true;
     // Only the latest slide counts: a slide-out still running must not close the bag later.
     m_Slide.Kill();
     if (engine::ui::RectTransform* rect = Rect()) {
@@ -98,7 +99,11 @@ void UIWeaponsBag::Show()
 void UIWeaponsBag::Hide()
 {
     m_Slide.Kill();
-    if (!IsShown() || Rect() == nullptr) {  // a closed bag has nothing to slide
+    // A bag that was never opened (the view manager hides every view at the start) closes
+    // at once: nothing may stand over the screen for the length of a slide.
+    const bool slides = m_Open && IsShown() && Rect() != nullptr;
+    m_Open = false;
+    if (!slides) {
         UIView::Hide();
         return;
     }

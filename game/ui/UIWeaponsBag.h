@@ -74,6 +74,7 @@ private:
     GunBuildSaveData* m_GunBuildSaveData = nullptr;  // owned by the save store, which outlives the UI
     glm::vec2 m_OriginAnchoredPosition{0.0f};
     engine::Tween m_Slide;
+    bool m_Open = false;  // opened by Show and not closed since
     std::size_t m_CloseAction = 0;
     bool m_CloseWired = false;
 };
