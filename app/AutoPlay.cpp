@@ -24,6 +24,7 @@
 #include "game/runner/PlayerController.h"
 #include "game/runner/PlayerGun.h"
 #include "game/ui/UIGameOver.h"
+#include "game/ui/UIUnlockWeapon.h"
 
 #include <spdlog/spdlog.h>
 
@@ -295,12 +296,23 @@ void AutoPlay::BeforeFrame()
         ReleaseFinger();
         if (claim) {
             TapWhenReady(*claim);
-            if (m_ReleaseNext) {
+            // The unlock screen's claim leads on to the result screen, whose claim ends the run.
+            if (m_ReleaseNext && !OnUnlockScreen(*claim)) {
                 OnClaim();
             }
         }
         break;
     }
+}
+
+bool AutoPlay::OnUnlockScreen(const engine::ui::Button& button)
+{
+    for (const engine::SceneObject* up = &button.GetObject(); up; up = up->Parent()) {
+        if (up->GetComponent<Tallowgate::UIUnlockWeapon>()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void AutoPlay::OnClaim()

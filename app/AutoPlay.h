@@ -117,6 +117,8 @@ private:
     static void SeeClip(const Tallowgate::PlayerController& runner, const Tallowgate::Clip& clip, float dz,
                         std::vector<Sight>& sights);
     void ReleaseFinger();
+    // Whether `button` is on the weapon unlock screen (its claim is not the run's end).
+    [[nodiscard]] static bool OnUnlockScreen(const engine::ui::Button& button);
     void OnClaim();
     void Fail(std::string why);
     // A player's moment before acting: false while the seeded reaction time runs (one frame

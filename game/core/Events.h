@@ -20,9 +20,14 @@ struct GameOverUnlockEvent {
 // The result screen's claim button was clicked.
 struct NextLevelEvent {};
 
-// The buy button bought a crate of this level for the merge grid.
+// The buy button asks the merge grid for a crate of this level. The grid answers through
+// `Placed`: it sets *Placed = true when it put the crate on the grid during this broadcast
+// and leaves it alone when it did not (the grid is full or not there). Only a placed crate
+// is paid for and counted, so a purchase that put nothing on the grid costs nothing. The
+// pointer is valid only during the broadcast; a listener never keeps it.
 struct BuyAttachmentItemEvent {
     std::int32_t Level = 1;
+    bool* Placed = nullptr;
 };
 
 // A merge just raised an item to this level.

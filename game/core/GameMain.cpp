@@ -11,6 +11,7 @@
 #include "game/ui/UIGunBuild.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMoneyPanel.h"
+#include "game/ui/UIUnlockWeapon.h"
 #include "game/core/PoolManager.h"
 #include "game/runner/CameraManager.h"
 #include "game/runner/GunLoadController.h"
@@ -19,6 +20,8 @@
 #include "game/runner/ReloadZone.h"
 
 #include <spdlog/spdlog.h>
+
+#include <utility>
 
 namespace Tallowgate {
 
@@ -326,17 +329,25 @@ void GameMain::UnlockWeapon(int gunId)
 
 void GameMain::ShowUnlockWeapon(int gunId)
 {
-    // The unlock screen shows the gun and ends the run from its claim button. The game has no
-    // such screen yet, so the result screen follows at once: reaching the prize never leaves
-    // the run waiting.
-    spdlog::info("GameMain: prize reached for gun {}; there is no unlock screen yet, so the run ends plainly",
-                 gunId);
-    GameOver(k_PrizeOutcome);
+    UIManager* ui = UIManager::Existing();
+    UIUnlockWeapon* screen = ui ? ui->GetView<UIUnlockWeapon>() : nullptr;
+    if (screen == nullptr) {
+        // Without the screen the result follows at once: reaching the prize never leaves the
+        // run waiting.
+        spdlog::info("GameMain: prize reached for gun {}; there is no unlock screen yet, so the run ends plainly",
+                     gunId);
+        GameOver(k_PrizeOutcome);
+        return;
+    }
+    // The screen ends the run from its claim button (or at once for a gun without data); that
+    // game over is the prize's.
+    m_PendingOutcome = k_PrizeOutcome;
+    screen->ShowUnlockWeapon(gunId);
 }
 
 void GameMain::GameOver()
 {
-    GameOver(k_CompletedOutcome);
+    GameOver(std::exchange(m_PendingOutcome, k_CompletedOutcome));
 }
 
 void GameMain::GameOver(const char* outcome)

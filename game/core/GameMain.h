@@ -57,8 +57,8 @@ public:
     void LoadRunnerLevel();
     void UnloadRunnerLevel();
     // The prize zone was reached with gun `gunId` next: clears the special level, stops the
-    // runner and shows the unlock screen. Until the game has one (and for an id naming no
-    // gun) the run then ends as a plain game over.
+    // runner and shows the unlock screen, whose claim ends the run. Without the screen (and
+    // for an id naming no gun) the run ends as a plain game over at once.
     void UnlockWeapon(int gunId);
     // The run is over: the reward is fixed, the level reported completed, the runner stopped,
     // the result screen shown and the level counters advanced, in that order.
@@ -77,7 +77,7 @@ private:
     void SetUpRunner_Enter();
     // GameOver, with the outcome the completion report names.
     void GameOver(const char* outcome);
-    // The unlock screen for gun `gunId`; while the game has none, the plain result.
+    // The unlock screen for gun `gunId`; without one, the plain result.
     void ShowUnlockWeapon(int gunId);
     void HideWorkshopScreen();
     // Whether an event that leaves `from` may act now; logs the ignored ones.
@@ -104,6 +104,8 @@ private:
     std::vector<engine::Ref<engine::SceneObject>> m_RunnerManagers;
     engine::StateMachine<States, 6> m_StateMachine;
     bool m_Started = false;  // the SDK's ready call has started the game
+    // How the next game over is reported: "prize" while the unlock screen is up.
+    const char* m_PendingOutcome = "completed";
     std::string m_StartupFailure;
 };
 

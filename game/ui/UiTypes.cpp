@@ -3,6 +3,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/ui/UIBuyCounter.h"
+#include "game/ui/UIBuyCrateButton.h"
 #include "game/ui/UIGameOver.h"
 #include "game/ui/UIGeneralButton.h"
 #include "game/ui/UIGunBuild.h"
@@ -11,8 +12,12 @@
 #include "game/ui/UINewButton.h"
 #include "game/ui/UIProgressBar.h"
 #include "game/ui/UISplashScreen.h"
+#include "game/ui/UIUnlockPerformanceCell.h"
+#include "game/ui/UIUnlockWeapon.h"
 #include "game/ui/UIWeaponPerformance.h"
 #include "game/ui/UIWeaponPerformanceCell.h"
+#include "game/ui/UIWeaponSelectItem.h"
+#include "game/ui/UIWeaponsBag.h"
 
 namespace Tallowgate {
 
@@ -29,6 +34,11 @@ void RegisterUiComponents(engine::ComponentRegistry& registry)
     registry.Register<UIGunBuild>("UIGunBuild");
     registry.Register<UIWeaponPerformance>("UIWeaponPerformance");
     registry.Register<UIWeaponPerformanceCell>("UIWeaponPerformanceCell");
+    registry.Register<UIBuyCrateButton>("UIBuyCrateButton");
+    registry.Register<UIWeaponsBag>("UIWeaponsBag");
+    registry.Register<UIWeaponSelectItem>("UIWeaponSelectItem");
+    registry.Register<UIUnlockWeapon>("UIUnlockWeapon");
+    registry.Register<UIUnlockPerformanceCell>("UIUnlockPerformanceCell");
 }
 
 }  // namespace Tallowgate

@@ -7,8 +7,8 @@ class ComponentRegistry;
 
 namespace Tallowgate {
 
-// Registers UIManager, UISplashScreen, UIMoneyPanel, UIGeneralButton, UINewButton,
-// UIProgressBar and UIBuyCounter under their class names (safe to call again).
+// Registers the screens and widgets of the game's UI under their class names (safe to call
+// again).
 void RegisterUiComponents(engine::ComponentRegistry& registry);
 
 }  // namespace Tallowgate

@@ -15,6 +15,8 @@
 #include "game/ui/UIGunBuild.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMoneyPanel.h"
+#include "game/ui/UIUnlockWeapon.h"
+#include "game/data/GunBuildSaveData.h"
 #include "support/GameTestWorld.h"
 #include "support/HookRecorder.h"
 #include "support/RunApp.h"
@@ -363,22 +365,40 @@ TEST_F(GameLoopTest, GameOverFixesTheRewardReportsItShowsTheResultThenAdvances)
     EXPECT_EQ(Tallowgate::Inventory::Instance().Balance(), reward) << "the claim pays what the screen showed";
 }
 
-TEST_F(GameLoopTest, ThePrizeAlwaysLeadsToTheResultScreenAndBackToTheWorkshop)
+TEST_F(GameLoopTest, ThePrizeShowsTheUnlockScreenWhoseClaimLeadsToTheResultAndBackToTheWorkshop)
 {
-    for (const int gunId : {2, 0, -1}) {
-        SCOPED_TRACE(gunId);
+    const struct {
+        int GunId;
+        bool Screen;  // a gun of the table: the unlock screen waits for its claim
+    } cases[] = {{2, true}, {99, false}, {0, false}, {-1, false}};
+    auto& unlock = *Ui().GetView<Tallowgate::UIUnlockWeapon>();
+    auto& guns = Tallowgate::SaveManager::Instance()->GetGunBuildSaveData();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.GunId);
         Workshop().StartButton()->ClickAction();
         world.Tick();
-        Tallowgate::EventManager::Instance().Broadcast(Tallowgate::GameOverUnlockEvent{gunId});
-        EXPECT_EQ(Game().CurrentState(), States::GameOver) << "no unlock screen yet: the run is not left waiting";
+        Tallowgate::EventManager::Instance().Broadcast(Tallowgate::GameOverUnlockEvent{c.GunId});
+        EXPECT_EQ(unlock.IsShown(), c.Screen);
+        if (c.Screen) {
+            EXPECT_EQ(Game().CurrentState(), States::SetUpRunner) << "the run waits for the claim";
+            EXPECT_FALSE(guns.GetGunSaveData(c.GunId).Unlocked) << "recorded at the claim, not before";
+            world.TickSeconds(1.5f);
+            unlock.ClaimButton()->ClickAction();
+            EXPECT_TRUE(guns.GetGunSaveData(c.GunId).Unlocked);
+            EXPECT_EQ(Reports(data).back()["result"], "prize");
+        }
+        EXPECT_EQ(Game().CurrentState(), States::GameOver) << "the run is never left waiting";
         EXPECT_EQ(Ui().CurrentView(), &Result());
         world.TickSeconds(2.0f);
+        EXPECT_FALSE(unlock.IsShown());
         Result().ClaimButton()->ClickAction();
         world.Tick();
         EXPECT_EQ(Game().CurrentState(), States::GunBuild);
         EXPECT_EQ(Ui().CurrentView(), &Workshop());
     }
-    EXPECT_EQ(Record().GameLevel, 4);
+    EXPECT_EQ(Record().GameLevel, 5);
+    EXPECT_EQ(guns.GetUnlockGunCount(), 2);
+    EXPECT_TRUE(Workshop().WeaponsButton()->GetObject().ActiveSelf()) << "two guns owned: the weapons button shows";
 }
 
 }  // namespace

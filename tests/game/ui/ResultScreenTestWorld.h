@@ -12,6 +12,7 @@
 #include "game/ui/UIManager.h"
 #include "support/RunApp.h"
 
+#include "engine/core/SpriteLibrary.h"
 #include "engine/platform/DataFolder.h"
 
 #include <filesystem>
@@ -33,6 +34,11 @@ public:
     ResultScreenTestWorld(const ResultScreenTestWorld&) = delete;
     ResultScreenTestWorld& operator=(const ResultScreenTestWorld&) = delete;
 
+    // The shipped sprites (crates, gun icons, the shine), as the game session loads them.
+    void LoadSprites()
+    {
+        (void)World().Services().Get<engine::SpriteLibrary>().AddFolder(World().GetContent().Resolve("sprites"));
+    }
     [[nodiscard]] static Tallowgate::PlayerSaveData& Record()
     {
         return Tallowgate::SaveManager::Instance()->GetPlayerSaveData();

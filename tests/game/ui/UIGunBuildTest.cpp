@@ -2,6 +2,9 @@
 // as a finger would.
 #include "game/ui/UIGunBuild.h"
 
+#include "game/data/GunBuildSaveData.h"
+#include "game/ui/UIWeaponsBag.h"
+
 #include "tests/game/ui/ResultScreenTestWorld.h"
 
 #include "support/EventCounter.h"
@@ -61,6 +64,41 @@ TEST_F(UIGunBuildTest, StartStartsOneRunPerTapAndNothingOnceTheScreenIsHidden)
     Tallowgate::UIManager::Instance().Show<UIGunBuild>(true);  // shown twice: wired once
     m_Screen.StartButton()->ClickAction();
     EXPECT_EQ(m_Starts.Count(), 3);
+}
+
+TEST_F(UIGunBuildTest, TheWeaponsButtonShowsFromTheSecondUnlockedGunWithItsBadgeWhileAGunIsNew)
+{
+    const struct {
+        std::vector<int> Unlocked;  // besides the start gun's record
+        int NewUnlockedId;
+        bool Shown;
+        bool Badge;
+    } cases[] = {
+        {{}, -1, false, false},
+        {{2}, 2, true, true},
+        {{2}, -1, true, false},
+        {{2, 3}, 3, true, true},
+    };
+    Tallowgate::GunBuildSaveData& guns = Tallowgate::SaveManager::Instance()->GetGunBuildSaveData();
+    Tallowgate::UINewButton& button = *m_Screen.WeaponsButton();
+    engine::SceneObject& badge = *button.GetObject().Find("New");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Unlocked.size());
+        guns.GunSaveDatas = {};
+        (void)guns.GetGunSaveData(1);
+        for (const int id : c.Unlocked) {
+            guns.GetGunSaveData(id).Unlocked = true;
+        }
+        guns.NewUnlockedId = c.NewUnlockedId;
+        Tallowgate::UIManager::Instance().Show<UIGunBuild>(true);
+        EXPECT_EQ(button.GetObject().ActiveSelf(), c.Shown);
+        EXPECT_EQ(badge.ActiveSelf(), c.Badge);
+    }
+    // The last case shows the button: a tap opens the bag over the screen, which stays current.
+    button.ClickAction();
+    auto& bag = ResultScreenTestWorld::View<Tallowgate::UIWeaponsBag>();
+    EXPECT_TRUE(bag.IsShown());
+    EXPECT_EQ(Tallowgate::UIManager::Instance().CurrentView(), &m_Screen);
 }
 
 }  // namespace
