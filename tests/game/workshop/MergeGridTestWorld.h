@@ -18,6 +18,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/SceneCamera.h"
+#include "engine/render/TextLabel.h"
 #include "engine/scene/Instantiate.h"
 
 #include <gtest/gtest.h>
