@@ -1,0 +1,15 @@
+#include "game/workshop/MergeTypes.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/workshop/AttachmentItem.h"
+#include "game/workshop/MergeController.h"
+
+namespace Tallowgate {
+
+void RegisterWorkshopComponents(engine::ComponentRegistry& registry)
+{
+    registry.Register<MergeController>("MergeController");
+    registry.Register<AttachmentItem>("AttachmentItem");
+}
+
+}  // namespace Tallowgate

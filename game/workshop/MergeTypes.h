@@ -1,0 +1,12 @@
+// Makes the merge grid's components known to templates and clones.
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace Tallowgate {
+
+void RegisterWorkshopComponents(engine::ComponentRegistry& registry);
+
+}  // namespace Tallowgate
