@@ -10,6 +10,7 @@
 #include "game/data/DataManager.h"
 #include "game/data/SupplySaveData.h"
 #include "game/runner/Inventory.h"
+#include "game/workshop/MergeController.h"
 
 #include <spdlog/spdlog.h>
 
@@ -89,12 +90,21 @@ UIBuyCrateButton::BuyResult UIBuyCrateButton::Buy(SupplySaveData& supply, bool& 
         spdlog::info("UIBuyCrateButton: no crate of level {} was placed on the grid; nothing is paid", supply.CurrentLevel);
         return BuyResult::NotPlaced;
     }
+    MergeController* grid = MergeController::Instance();
     if (!inventory.SpendMoney(price)) {
-        // The grid's placing cannot change the balance; were it to, the crate stays free
-        // rather than the balance going below zero.
-        spdlog::warn("UIBuyCrateButton: the balance no longer covers {} after the crate was placed", price);
+        // The grid's placing cannot change the balance; were it to, the crate is taken back
+        // rather than given away.
+        spdlog::warn("UIBuyCrateButton: the balance no longer covers {} after the crate was placed; "
+                     "the crate is taken back", price);
+        if (grid != nullptr) {
+            grid->CancelPurchase();
+        }
+        return BuyResult::NotAfforded;
     }
     supply.OnBuyAction(levelUp);
+    if (levelUp && grid != nullptr) {
+        grid->CheckAttachmentItemMinimumLevels();  // crates on the grid rise to the new lowest level
+    }
     return BuyResult::Bought;
 }
 

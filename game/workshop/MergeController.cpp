@@ -239,6 +239,9 @@ AttachmentItem* MergeController::BuyAttachmentItem(int level)
 void MergeController::OnEvent(BuyAttachmentItemEvent e)
 {
     m_LastPurchase = BuyAttachmentItem(e.Level);
+    if (e.Placed != nullptr && LastPurchase() != nullptr) {
+        *e.Placed = true;  // the buy button pays only for a crate that is on the grid
+    }
 }
 
 bool MergeController::CancelPurchase()

@@ -274,7 +274,9 @@ TEST_F(MergeControllerTest, BuyingPlacesACrateOfAtLeastTheLevelSoldInTheFirstFre
 {
     MergeController& grid = m_Workshop.Open({{0, 1}, {2, 1}});
     MergeGridTestWorld::Supply().CurrentLevel = 2;
-    Tallowgate::EventManager::Instance().Broadcast(Tallowgate::BuyAttachmentItemEvent{1});
+    bool placed = false;
+    Tallowgate::EventManager::Instance().Broadcast(Tallowgate::BuyAttachmentItemEvent{1, &placed});
+    EXPECT_TRUE(placed) << "the buy button is told a crate is on the grid, so it pays";
     AttachmentItem* bought = grid.LastPurchase();
     ASSERT_NE(bought, nullptr);
     EXPECT_EQ(bought->Position(), 1);
@@ -297,8 +299,10 @@ TEST_F(MergeControllerTest, BuyingIntoAFullGridDoesNothing)
     MergeController& grid = m_Workshop.Open(full);
     const int buyTimes = MergeGridTestWorld::Supply().BuyTimes;
     EXPECT_EQ(grid.NextFreePosition(), -1);
-    Tallowgate::EventManager::Instance().Broadcast(Tallowgate::BuyAttachmentItemEvent{1});
-    EXPECT_EQ(grid.LastPurchase(), nullptr) << "the button learns that nothing was placed";
+    bool placed = false;
+    Tallowgate::EventManager::Instance().Broadcast(Tallowgate::BuyAttachmentItemEvent{1, &placed});
+    EXPECT_FALSE(placed) << "the button learns that nothing was placed, so it pays nothing";
+    EXPECT_EQ(grid.LastPurchase(), nullptr);
     EXPECT_FALSE(grid.CancelPurchase());
     EXPECT_EQ(grid.AllAttachmentItems().size(), 9u);
     EXPECT_EQ(m_Workshop.SavedGrid(), full);
