@@ -23,6 +23,7 @@
 #include "game/runner/PlayerGun.h"
 #include "game/runner/ReloadZone.h"
 #include "game/runner/RevolverReload.h"
+#include "game/workshop/WorkshopTypes.h"
 
 namespace Tallowgate {
 
@@ -84,6 +85,7 @@ void RegisterGameTypes()
     RegisterGunComponents(registry);
     RegisterRunnerComponents(registry);
     RegisterLevelComponents(registry);
+    RegisterWorkshopComponents(registry);
 }
 
 }  // namespace Tallowgate
