@@ -21,6 +21,11 @@
 #include "game/level/LevelDefinition.h"
 #include "game/level/Spawnable.h"
 #include "game/level/StoredDataError.h"
+#include "game/runner/PlayerGun.h"
+#include "game/workshop/AttachmentConfig.h"
+#include "game/workshop/GunBuilder.h"
+#include "game/workshop/SlotImageConfig.h"
+#include "game/workshop/TemplateConfig.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -104,6 +109,27 @@ constexpr NamedAsset k_NamedAssets[] = {
      &LoadAs<CratesConfig>},
 };
 
+// Configuration types that may be written under any name (each slot kind has its own models).
+struct FreeAssetType {
+    std::string_view TypeName;
+    void (*Load)(const engine::Content& content, std::string_view name);
+};
+constexpr FreeAssetType k_FreeAssetTypes[] = {
+    {AttachmentConfig::k_TypeName, &LoadAs<AttachmentConfig>},
+    {SlotImageConfig::k_TypeName, &LoadAs<SlotImageConfig>},
+    {TemplateConfig::k_TypeName, &LoadAs<TemplateConfig>},
+};
+
+const FreeAssetType* FindFreeAssetType(const engine::Json& type)
+{
+    for (const FreeAssetType& asset : k_FreeAssetTypes) {
+        if (type.is_string() && asset.TypeName == type.get<std::string>()) {
+            return &asset;
+        }
+    }
+    return nullptr;
+}
+
 std::string ConfigFile(std::string_view name)
 {
     return "config/" + std::string(name) + ".json";
@@ -129,6 +155,8 @@ const NamedAsset* FindAssetTyped(std::string_view typeName)
     return nullptr;
 }
 
+
+
 std::string KnownAssetTypes()
 {
     std::string names;
@@ -151,6 +179,10 @@ void CheckConfigFile(const engine::Content& content, const std::string& name, st
         const NamedAsset* asset = FindAssetNamed(name);
         if (asset == nullptr && body["type"].is_string()) {
             asset = FindAssetTyped(body["type"].get<std::string>());
+        }
+        if (const FreeAssetType* free = asset == nullptr ? FindFreeAssetType(body["type"]) : nullptr) {
+            free->Load(content, name);
+            return;
         }
         if (asset == nullptr) {
             problems.push_back(file + ": /type: expected one of the configuration types " + KnownAssetTypes() +
@@ -295,6 +327,50 @@ void CheckDataManagerAssets(const engine::Content& content, std::vector<std::str
             }
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------
+// Guns and their slots
+
+// Whether the template's root carries a component of type `typeName`.
+bool RootHas(const engine::Template& tpl, std::string_view typeName)
+{
+    const auto components = tpl.root.find("components");
+    if (components == tpl.root.end() || !components->is_array()) {
+        return false;
+    }
+    return std::any_of(components->begin(), components->end(), [&](const engine::Json& component) {
+        return component.is_object() && component.value("type", std::string()) == typeName;
+    });
+}
+
+// Every gun is built as the workshop builds it, and its slots, models and badges are checked
+// against their configuration.
+void CheckGunSlots(engine::World& world, std::vector<std::string>& problems)
+{
+    const engine::Content& content = world.GetContent();
+    for (const std::string& name : content.TemplateNames()) {
+        engine::SceneObject* gun = nullptr;
+        try {
+            const engine::Template& tpl = content.GetTemplate(name);
+            if (!RootHas(tpl, "PlayerGun")) {
+                continue;
+            }
+            gun = &engine::Instantiate(world, tpl);
+            if (const GunBuilder* builder = gun->GetComponent<GunBuilder>()) {
+                std::vector<std::string> found = builder->ContentProblems(tpl.file);
+                problems.insert(problems.end(), found.begin(), found.end());
+            } else {
+                problems.push_back(tpl.file + ": the gun has no GunBuilder (no slots to fit crates into)");
+            }
+        } catch (const engine::ContentError&) {
+            // the template's own problem is listed with the templates
+        }
+        if (gun != nullptr) {
+            world.Destroy(*gun);
+        }
+    }
+    world.Tick(0.0f);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -457,6 +533,7 @@ std::vector<std::string> CheckContent(const fs::path& assets)
     CheckPoolGroups(content, problems);
     CheckDataManagerAssets(content, problems);
     CheckLevels(world, problems);
+    CheckGunSlots(world, problems);
     CheckSettings(content, problems);
     CheckImages(content, problems);
     return WithoutRepeats(std::move(problems));

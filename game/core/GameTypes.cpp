@@ -24,6 +24,7 @@
 #include "game/runner/ReloadZone.h"
 #include "game/runner/RevolverReload.h"
 #include "game/workshop/MergeTypes.h"
+#include "game/workshop/WorkshopTypes.h"
 
 namespace Tallowgate {
 
@@ -86,6 +87,7 @@ void RegisterGameTypes()
     RegisterRunnerComponents(registry);
     RegisterLevelComponents(registry);
     RegisterWorkshopComponents(registry);
+    RegisterMergeGridComponents(registry);
 }
 
 }  // namespace Tallowgate

@@ -7,6 +7,7 @@
 #include "game/runner/CameraManager.h"
 #include "game/runner/PlayerController.h"
 #include "game/runner/PlayerGun.h"
+#include "game/workshop/GunBuilder.h"
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -92,10 +93,24 @@ PlayerGun* GunLoadController::PlaceGun(DataManager& data, int gunId)
 
 void GunLoadController::SetUpGun(PlayerGun& gun)
 {
-    // The gun builder's place: it will show the attachment slots here and fit the crates the
-    // gun record keeps for this gun (GunBuilder.ShowAttachmentsUI, GunBuilder.SetUpSaveData),
-    // which sets the stats from the fitted models. Until then the gun carries no attachment.
-    gun.SetUpAttachments({});
+    GunBuilder* builder = gun.GetComponent<GunBuilder>();
+    if (builder == nullptr) {
+        gun.SetUpAttachments({});
+        return;
+    }
+    builder->ShowAttachmentsUI();
+    if (m_SaveData == nullptr) {
+        GunBuildSaveData nothingFitted;  // without a save store nothing was kept to restore
+        builder->SetUpSaveData(nothingFitted);
+        return;
+    }
+    builder->SetUpSaveData(*m_SaveData);
+}
+
+GunBuilder* GunLoadController::CurrentGunBuilder() const
+{
+    const PlayerGun* gun = m_CurrentGun.Get();
+    return gun != nullptr ? gun->GetComponent<GunBuilder>() : nullptr;
 }
 
 std::optional<int> GunLoadController::LowestGunId(const DataManager& data)
@@ -120,7 +135,9 @@ void GunLoadController::LoadPlayerGun()
                      gun->GetObject().Name());
         return;
     }
-    // The gun builder hides the attachment slots here (GunBuilder.HideAttachmentsUI).
+    if (GunBuilder* builder = gun->GetComponent<GunBuilder>()) {
+        builder->HideAttachmentsUI();  // the badges belong to the workshop
+    }
     runner->SetUpMainGun(gun->GetObject());
 }
 

@@ -15,6 +15,7 @@ namespace Tallowgate {
 
 class DataManager;
 class GunBuildSaveData;
+class GunBuilder;
 
 class GunLoadController final : public engine::Component {
 public:
@@ -36,6 +37,8 @@ public:
 
     // The gun loaded last (still the runner's main gun during the run), or nullptr.
     [[nodiscard]] PlayerGun* CurrentGun() const { return m_CurrentGun.Get(); }
+    // The builder of that gun (its slots and fitted crates), or nullptr.
+    [[nodiscard]] GunBuilder* CurrentGunBuilder() const;
     // The gun progress record fetched by LoadGun(), or nullptr before it.
     [[nodiscard]] GunBuildSaveData* SaveData() const { return m_SaveData; }
 
@@ -45,8 +48,9 @@ public:
 private:
     // The gun of `gunId` built and placed on the turntable, or nullptr.
     PlayerGun* PlaceGun(DataManager& data, int gunId);
-    // The gun's stats and performance bars from its fitted attachments.
-    static void SetUpGun(PlayerGun& gun);
+    // Shows the gun's slot badges and fits the crates its record keeps, which sets the stats
+    // and performance bars; a gun without a builder gets its base stats.
+    void SetUpGun(PlayerGun& gun);
     // The lowest gun id of the table, if it has any.
     [[nodiscard]] static std::optional<int> LowestGunId(const DataManager& data);
 

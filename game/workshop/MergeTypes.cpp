@@ -6,7 +6,7 @@
 
 namespace Tallowgate {
 
-void RegisterWorkshopComponents(engine::ComponentRegistry& registry)
+void RegisterMergeGridComponents(engine::ComponentRegistry& registry)
 {
     registry.Register<MergeController>("MergeController");
     registry.Register<AttachmentItem>("AttachmentItem");

@@ -7,6 +7,6 @@ class ComponentRegistry;
 
 namespace Tallowgate {
 
-void RegisterWorkshopComponents(engine::ComponentRegistry& registry);
+void RegisterMergeGridComponents(engine::ComponentRegistry& registry);
 
 }  // namespace Tallowgate

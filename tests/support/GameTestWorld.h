@@ -5,6 +5,7 @@
 #include "game/core/GameSession.h"
 #include "game/core/GameTypes.h"
 
+#include "engine/core/SpriteLibrary.h"
 #include "engine/scene/Content.h"
 #include "engine/scene/World.h"
 
@@ -21,6 +22,8 @@ public:
     {
         Tallowgate::RegisterGameTypes();
         m_World.SetContent(std::make_shared<engine::Content>(Tallowgate::GameSession::DefaultAssetsFolder()));
+        // The shipped sprites, as the game loads them: the workshop's badges and the crates show them.
+        Tallowgate::GameSession::LoadSprites(m_World.GetContent(), m_World.Services().Get<engine::SpriteLibrary>());
     }
 
     [[nodiscard]] engine::World& World() { return m_World; }
