@@ -48,8 +48,9 @@ public:
 private:
     // The gun of `gunId` built and placed on the turntable, or nullptr.
     PlayerGun* PlaceGun(DataManager& data, int gunId);
-    // Shows the gun's slot badges and fits the crates its record keeps, which sets the stats
-    // and performance bars; a gun without a builder gets its base stats.
+    // Shows the gun's slot badges and fits the crates its record keeps, each a crate of the
+    // merge grid (the grid must be live before the gun loads), which sets the stats and
+    // performance bars; a gun without a builder gets its base stats.
     void SetUpGun(PlayerGun& gun);
     // The lowest gun id of the table, if it has any.
     [[nodiscard]] static std::optional<int> LowestGunId(const DataManager& data);

@@ -1,13 +1,14 @@
 // A crate of the merge grid: a level, a crate model of that level with a "Lv.N" label, and
 // the slots of the gun it touches while the finger drags it. It lies in a cell of the grid
 // or is fitted to a slot, where it waits hidden. Crates are made and destroyed only by the
-// merge grid (MergeController).
+// merge grid (MergeController); the gun builder sees a crate as an IAttachmentItem.
 #pragma once
 
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldListFwd.h"
 #include "engine/scene/Ref.h"
 #include "game/workshop/AttachmentItemData.h"
+#include "game/workshop/IAttachmentItem.h"
 
 #include <vector>
 
@@ -19,7 +20,7 @@ namespace Tallowgate {
 
 class IAttachmentDropTarget;
 
-class AttachmentItem final : public engine::Component {
+class AttachmentItem final : public engine::Component, public IAttachmentItem {
 public:
     static constexpr float k_ScaleSeconds = 0.15f;
 
@@ -32,23 +33,24 @@ public:
     // Grows the visual from nothing (animated: 0.15 s, overshooting) or shows it at once.
     void Show(bool animated);
     // Shrinks the visual to nothing (animated: 0.15 s, linear) or hides it at once.
-    void Hide(bool animated);
+    void Hide(bool animated) override;
     // Two crates merge when their levels are equal.
     [[nodiscard]] bool CanMerge(const AttachmentItem& other) const { return other.Level() == Level(); }
     // One level up, new model and label, and a CrateLevelUpEvent with the new level.
     void LevelUp();
     // Sets the level without an event (the minimum crate level rose).
-    void SetLevel(int level);
+    void SetLevel(int level) override;
 
     [[nodiscard]] const AttachmentItemData& Data() const { return m_AttachmentItemData; }
-    [[nodiscard]] int Level() const { return m_AttachmentItemData.Level; }
+    [[nodiscard]] int Level() const override { return m_AttachmentItemData.Level; }
+    [[nodiscard]] engine::Component& ItemComponent() override { return *this; }
     [[nodiscard]] int Position() const { return m_AttachmentItemData.Position; }
     void SetPosition(int position) { m_AttachmentItemData.Position = position; }
 
     // ---- Slots -----------------------------------------------------------------------------
     // The slot the crate is fitted to, or nullptr (also once that slot is gone).
-    [[nodiscard]] IAttachmentDropTarget* EquippingSlot() const;
-    void SetEquippingSlot(IAttachmentDropTarget* slot);
+    [[nodiscard]] IAttachmentDropTarget* EquippingSlot() const override;
+    void SetEquippingSlot(IAttachmentDropTarget* slot) override;
     [[nodiscard]] bool IsFitted() const { return EquippingSlot() != nullptr; }
     // The first touched slot that is highlighted, or nullptr.
     [[nodiscard]] IAttachmentDropTarget* GetAttachingSlot() const;

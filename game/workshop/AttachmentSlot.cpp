@@ -1,9 +1,12 @@
 // The slot's model, its badge and path marker, and their showing and hiding.
 #include "game/workshop/AttachmentSlot.h"
 
+#include "game/core/Constant.h"
+#include "game/workshop/AttachmentItem.h"
 #include "game/workshop/GunBuilder.h"
 
 #include "engine/core/SpriteLibrary.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/SceneCamera.h"
 #include "engine/scene/FieldList.h"
 #include "engine/scene/Instantiate.h"
@@ -30,7 +33,9 @@ void AttachmentSlot::DeclareFields(engine::FieldList<AttachmentSlot>& f)
         .Add("m_SlotLevel", &AttachmentSlot::m_SlotLevel)
         .Add("m_PathImage", &AttachmentSlot::m_PathImage)
         .Add("m_AttachmentPathNormal", &AttachmentSlot::m_AttachmentPathNormal)
-        .Add("m_AttachmentPathHighlight", &AttachmentSlot::m_AttachmentPathHighlight);
+        .Add("m_AttachmentPathHighlight", &AttachmentSlot::m_AttachmentPathHighlight)
+        .Add("m_DropZoneCenter", &AttachmentSlot::m_DropZoneCenter)
+        .Add("m_DropZoneSize", &AttachmentSlot::m_DropZoneSize);
 }
 
 void AttachmentSlot::Awake()
@@ -45,6 +50,7 @@ void AttachmentSlot::Awake()
             part->SetActive(false);
         }
     }
+
     UpdateStatus();
 }
 
@@ -126,6 +132,25 @@ void AttachmentSlot::SetShowUI(bool show)
 {
     m_ShowUI = show;
     AnimateUI(show);
+    SetDropZone(show);
+}
+
+void AttachmentSlot::SetDropZone(bool open)
+{
+    // The zone a dragged crate meets belongs to the workshop, like the badge: in the run the
+    // slot touches nothing.
+    auto* zone = GetComponent<engine::BoxCollider>();
+    const bool sized = m_DropZoneSize.x > 0.0f && m_DropZoneSize.y > 0.0f && m_DropZoneSize.z > 0.0f;
+    if (zone == nullptr && open && sized) {
+        GetObject().SetTag(std::string(Constant::Tag::AttachmentSlot));
+        zone = &GetObject().AddComponent<engine::BoxCollider>();
+        zone->SetCenter(m_DropZoneCenter);
+        zone->SetSize(m_DropZoneSize);
+        zone->SetTrigger(true);
+    }
+    if (zone != nullptr) {
+        zone->SetEnabled(open);
+    }
 }
 
 void AttachmentSlot::AnimateUI(bool show)
@@ -191,6 +216,40 @@ engine::SceneObject* AttachmentSlot::Path() const
 {
     const engine::SpriteRenderer* path = m_PathImage.Get();
     return path != nullptr ? &path->GetObject() : nullptr;
+}
+
+// ---- Drop target --------------------------------------------------------------------------
+
+bool AttachmentSlot::CanTake(const AttachmentItem& item) const
+{
+    const GunBuilder* owner = Owner();
+    return owner != nullptr && owner->CanEquipAttachmentItem(*this, item);
+}
+
+AttachmentItem* AttachmentSlot::Occupant() const
+{
+    const GunBuilder* owner = Owner();
+    return owner != nullptr ? dynamic_cast<AttachmentItem*>(owner->GetEquippedAttachmentItem(*this)) : nullptr;
+}
+
+bool AttachmentSlot::Fit(AttachmentItem& item)
+{
+    GunBuilder* owner = Owner();
+    return owner != nullptr && owner->EquipAttachment(*this, item) != GunBuilder::FitResult::Refused;
+}
+
+void AttachmentSlot::Unfit()
+{
+    if (GunBuilder* owner = Owner()) {
+        (void)owner->UnequipAttachment(*this);
+    }
+}
+
+void AttachmentSlot::UpdateFittedLevel(int level)
+{
+    if (GunBuilder* owner = Owner()) {
+        (void)owner->UpdateEquipAttachment(*this, level);
+    }
 }
 
 // ---- Content check ------------------------------------------------------------------------

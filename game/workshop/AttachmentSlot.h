@@ -4,18 +4,26 @@
 // nothing about fitting: its gun's GunBuilder fits and removes crates, the dragged crate
 // switches the highlight.
 //
-// What the merge grid uses while a crate is dragged (the slot is a drop target):
-//   Owner()                  the gun builder that fits into this slot (null before it has one)
-//   Owner()->CanEquipAttachmentItem(slot, item)   whether a drop here would be taken
-//   SetIsActive(true/false)  highlight as the drop target (the badge grows and lights up)
-//   Owner()->EquipAttachment(slot, item)          the drop itself (see GunBuilder.h)
-//   Accepts(level)           the level range check alone (RequiresLevel and up)
-//   SetShowLevel(false/true) while a fitted crate is lifted out and put back
+// The merge grid sees the slot as a drop target (IAttachmentDropTarget); each of its calls
+// goes to the slot's gun builder or to the badge:
+//   CanTake(item)            Owner()->CanEquipAttachmentItem(slot, item)
+//   SetHighlighted(on)       SetIsActive(on): the badge grows and lights up
+//   ShowFittedLevel(show)    SetShowLevel(show), while a fitted crate is lifted out and put back
+//   Occupant()               Owner()->GetEquippedAttachmentItem(slot)
+//   Fit(item)                Owner()->EquipAttachment(slot, item) (see GunBuilder.h)
+//   Unfit()                  Owner()->UnequipAttachment(slot)
+//   UpdateFittedLevel(level) Owner()->UpdateEquipAttachment(slot, level)
+// A slot without a gun builder takes nothing. The crate meets the slot through its drop
+// zone: a trigger box (m_DropZoneCenter, m_DropZoneSize, in the slot's space) where a crate
+// dragged under the finger lands on the merge platform while the finger is over the slot.
+// The zone is made the first time the badges are shown (the slot's object is then tagged
+// "AttachmentSlot") and is on only while they are, so a gun in the run carries none.
 #pragma once
 
 #include "game/runner/GunAttachment.h"
 #include "game/workshop/AttachmentConfig.h"
 #include "game/workshop/AttachmentSlotLevel.h"
+#include "game/workshop/IAttachmentDropTarget.h"
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
@@ -33,7 +41,7 @@ namespace Tallowgate {
 
 class GunBuilder;
 
-class AttachmentSlot final : public engine::Component {
+class AttachmentSlot final : public engine::Component, public IAttachmentDropTarget {
 public:
     // The badge grows to this while the slot is the drop target, and this fast (per second).
     static constexpr float k_HighlightScale = 1.2f;
@@ -85,6 +93,18 @@ public:
     [[nodiscard]] GunBuilder* Owner() const;
     void SetOwner(GunBuilder* owner);
 
+    // ---- Drop target (the merge grid's side) -----------------------------------------------
+    [[nodiscard]] engine::Component& DropTargetComponent() override { return *this; }
+    [[nodiscard]] bool CanTake(const AttachmentItem& item) const override;
+    void SetHighlighted(bool highlighted) override { SetIsActive(highlighted); }
+    [[nodiscard]] bool IsHighlighted() const override { return IsActive(); }
+    void ShowFittedLevel(bool show) override { SetShowLevel(show); }
+    [[nodiscard]] AttachmentItem* Occupant() const override;
+    bool Fit(AttachmentItem& item) override;
+    void Unfit() override;
+    void UpdateFittedLevel(int level) override;
+    [[nodiscard]] glm::vec3 FitPosition() const override { return GetTransform().Position(); }
+
     // What is wrong with the slot as content ("" parts named after `where`), for the
     // content check: its range, configuration, models, badge and sprites.
     [[nodiscard]] std::vector<std::string> ContentProblems(const std::string& where) const;
@@ -95,6 +115,8 @@ public:
 private:
     // Pops the badge and path marker in or shrinks them away; a running pop is cut short first.
     void AnimateUI(bool show);
+    // Switches the drop zone on (making it the first time) or off.
+    void SetDropZone(bool open);
     [[nodiscard]] engine::SceneObject* Badge() const;
     [[nodiscard]] engine::SceneObject* Path() const;
 
@@ -107,6 +129,8 @@ private:
     engine::Ref<engine::SpriteRenderer> m_PathImage;
     std::string m_AttachmentPathNormal;
     std::string m_AttachmentPathHighlight;
+    glm::vec3 m_DropZoneCenter{0.0f};
+    glm::vec3 m_DropZoneSize{0.0f};  // no zone while any side is 0
 
     bool m_IsActive = false;
     bool m_ShowLevel = false;

@@ -3,6 +3,7 @@
 
 #include "game/data/GunBuildSaveData.h"
 #include "game/data/SaveManager.h"
+#include "game/workshop/IAttachmentDropTarget.h"
 #include "game/workshop/IAttachmentItem.h"
 #include "game/workshop/IAttachmentItemSource.h"
 
@@ -97,7 +98,8 @@ GunBuilder::FitResult GunBuilder::EquipAttachment(AttachmentSlot& slot, IAttachm
         SetUpAttachmentItem(slot, item);  // put back where it was
         return FitResult::Fitted;
     }
-    if (AttachmentSlot* from = item.EquippingSlot(); from != nullptr && Owns(*from)) {
+    if (const AttachmentSlot* from = dynamic_cast<AttachmentSlot*>(item.EquippingSlot());
+        from != nullptr && Owns(*from)) {
         Unfit(SlotPlace(*from));
     }
     const bool merge = held != nullptr;
@@ -141,7 +143,7 @@ bool GunBuilder::UnequipAttachment(AttachmentSlot& slot)
 
 bool GunBuilder::UnequipAttachment(IAttachmentItem& item)
 {
-    AttachmentSlot* slot = item.EquippingSlot();
+    AttachmentSlot* slot = dynamic_cast<AttachmentSlot*>(item.EquippingSlot());
     return slot != nullptr && ItemAt(SlotPlace(*slot)) == &item && UnequipAttachment(*slot);
 }
 

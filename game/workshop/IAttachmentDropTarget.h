@@ -32,9 +32,10 @@ public:
 
     // The crate fitted here, or nullptr.
     [[nodiscard]] virtual AttachmentItem* Occupant() const = 0;
-    // Fits `item` here: an occupant is destroyed through the merge grid (the caller has
-    // already raised `item` when the two merged), the item's EquippingSlot becomes this
-    // target, the gun's record is saved and its stats recomputed. False when refused.
+    // Fits `item` here: an occupant of the same level merges with it (the occupant is
+    // destroyed through the merge grid and `item` rises one level here: the caller does not
+    // raise it), the item's EquippingSlot becomes this target, the gun's record is saved and
+    // its stats recomputed. False when refused, and then nothing changed.
     virtual bool Fit(AttachmentItem& item) = 0;
     // Empties the slot (its crate goes elsewhere): the occupant's EquippingSlot is cleared,
     // the slot shows its empty model and the gun's record is saved.

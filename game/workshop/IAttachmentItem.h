@@ -9,7 +9,7 @@ class Component;
 
 namespace Tallowgate {
 
-class AttachmentSlot;
+class IAttachmentDropTarget;
 
 class IAttachmentItem {
 public:
@@ -20,8 +20,8 @@ public:
     // Sets the level; the builder calls it only once a merge into a slot has succeeded.
     virtual void SetLevel(int level) = 0;
     // The slot the crate is fitted in, or null while it sits on the grid.
-    [[nodiscard]] virtual AttachmentSlot* EquippingSlot() const = 0;
-    virtual void SetEquippingSlot(AttachmentSlot* slot) = 0;
+    [[nodiscard]] virtual IAttachmentDropTarget* EquippingSlot() const = 0;
+    virtual void SetEquippingSlot(IAttachmentDropTarget* slot) = 0;
     // Hides the crate (a fitted crate shows as the slot's model, not as a crate).
     virtual void Hide(bool animated) = 0;
     // The component the crate is (its handle, its scene object and its world).

@@ -34,7 +34,9 @@ void MergeController::DeclareFields(engine::FieldList<MergeController>& f)
 
 void MergeController::Awake()
 {
-    (void)s_Instance.Claim(*this);
+    if (s_Instance.Claim(*this)) {
+        IAttachmentItemSource::Register(*this, *this);  // the gun builder's crates come from here
+    }
 }
 
 void MergeController::OnEnable()
@@ -55,6 +57,7 @@ void MergeController::OnDisable()
 
 void MergeController::OnDestroy()
 {
+    IAttachmentItemSource::Unregister(GetWorld(), *this);
     s_Instance.Release(*this);
 }
 
@@ -162,6 +165,24 @@ AttachmentItem* MergeController::SpawnAttachmentItem(const AttachmentItemData& d
     std::erase_if(m_AllAttachmentItems, [](const engine::Ref<AttachmentItem>& ref) { return !ref.Get(); });
     m_AllAttachmentItems.emplace_back(item);
     return item;
+}
+
+IAttachmentItem* MergeController::SpawnAttachmentItem(int level, bool animated)
+{
+    return SpawnAttachmentItem(AttachmentItemData{level, 0}, animated);
+}
+
+void MergeController::DestroyAttachmentItem(IAttachmentItem& item)
+{
+    auto* crate = dynamic_cast<AttachmentItem*>(&item.ItemComponent());
+    if (crate == nullptr) {
+        spdlog::error("MergeController on '{}': asked to destroy a crate of level {} it did not make; it is "
+                      "destroyed directly",
+                      GetObject().Name(), item.Level());
+        GetWorld().Destroy(item.ItemComponent().GetObject());
+        return;
+    }
+    DestroyAttachmentItem(crate);
 }
 
 void MergeController::ClearCellOf(const AttachmentItem& item)
@@ -495,16 +516,11 @@ void MergeController::EquipAttachmentItem(AttachmentItem& item, IAttachmentDropT
         previous->Unfit();
         item.SetEquippingSlot(nullptr);
     }
-    if (occupant != nullptr) {
-        item.LevelUp();
-    }
+    const bool merge = occupant != nullptr;
     if (!slot.Fit(item)) {
         spdlog::error("MergeController on '{}': a slot that took a crate of level {} refused to fit it; the crate "
                       "goes back",
                       GetObject().Name(), item.Level());
-        if (occupant != nullptr) {
-            item.SetLevel(item.Level() - 1);
-        }
         if (previous != nullptr && previous->Fit(item)) {
             UpdateItemPosition(&item);
             return;
@@ -522,6 +538,10 @@ void MergeController::EquipAttachmentItem(AttachmentItem& item, IAttachmentDropT
         item.Show(true);
         UpdateItemPosition(&item);
         return;
+    }
+    if (merge) {
+        // The slot raised the crate; the merge is told as one on the grid is.
+        EventManager::Instance().Broadcast(CrateLevelUpEvent{item.Level()});
     }
     ClearCellOf(item);
     if (item.EquippingSlot() == nullptr) {

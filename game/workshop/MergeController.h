@@ -3,7 +3,8 @@
 // next level, dropped on an empty cell it moves there, dropped on a highlighted slot of the
 // gun it is fitted, and anywhere else it goes back. The grid is kept in the supply record
 // (SupplySaveData) after every change. One instance; the first stays and a newcomer removes
-// itself.
+// itself. The live grid is also the world's crate source for the gun builder, which restores
+// fitted crates through it and hands merged-away crates back to it.
 //
 // Grid geometry: position p is column p mod C and row p div C; the cell centres lie in the
 // platform's local x-z plane, centred on its origin, m_GridWidth apart. Purchases, loading and
@@ -28,6 +29,7 @@
 #include "game/core/Events.h"
 #include "game/workshop/AttachmentItem.h"
 #include "game/workshop/AttachmentItemData.h"
+#include "game/workshop/IAttachmentItemSource.h"
 
 #include <glm/glm.hpp>
 
@@ -46,7 +48,9 @@ namespace Tallowgate {
 class IAttachmentDropTarget;
 class SupplySaveData;
 
-class MergeController final : public engine::Component, public IEventListener<BuyAttachmentItemEvent> {
+class MergeController final : public engine::Component,
+                              public IEventListener<BuyAttachmentItemEvent>,
+                              public IAttachmentItemSource {
 public:
     // Grid positions that are loaded, saved and offered to purchases.
     static constexpr int k_ItemCount = 9;
@@ -90,6 +94,10 @@ public:
     AttachmentItem* SpawnAttachmentItem(const AttachmentItemData& data, bool animated);
     // Forgets the crate and destroys it (nothing for nullptr or a crate already going).
     void DestroyAttachmentItem(AttachmentItem* item);
+    // The gun builder's side (IAttachmentItemSource): a crate of `level` for a slot, made as
+    // above at cell 0 but in no cell; and a crate handed back, destroyed as above.
+    IAttachmentItem* SpawnAttachmentItem(int level, bool animated) override;
+    void DestroyAttachmentItem(IAttachmentItem& item) override;
     // After a run, when the gun builder lets go of its fitted crates: crates already gone are
     // skipped, and without a merge grid the crates still alive are destroyed directly.
     static void ClearFittedItems(std::span<const engine::Ref<AttachmentItem>> items);

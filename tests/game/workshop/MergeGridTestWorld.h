@@ -46,6 +46,7 @@ public:
     {
         if (Tallowgate::AttachmentItem* old = Occupant(); old != nullptr && old != &item) {
             Tallowgate::MergeController::Instance()->DestroyAttachmentItem(old);
+            item.SetLevel(item.Level() + 1);  // a merge: the slot raises the dropped crate
         }
         m_Occupant = &item;
         item.SetEquippingSlot(this);

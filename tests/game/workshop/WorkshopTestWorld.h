@@ -9,6 +9,7 @@
 #include "game/data/SaveManager.h"
 #include "game/runner/PlayerGun.h"
 #include "game/workshop/GunBuilder.h"
+#include "game/workshop/IAttachmentDropTarget.h"
 #include "game/workshop/IAttachmentItem.h"
 #include "game/workshop/IAttachmentItemSource.h"
 #include "support/GameTestWorld.h"
@@ -24,8 +25,14 @@ class TestCrate final : public engine::Component, public Tallowgate::IAttachment
 public:
     [[nodiscard]] int Level() const override { return m_Level; }
     void SetLevel(int level) override { m_Level = level; }
-    [[nodiscard]] Tallowgate::AttachmentSlot* EquippingSlot() const override { return m_Slot.Get(); }
-    void SetEquippingSlot(Tallowgate::AttachmentSlot* slot) override { m_Slot = slot; }
+    [[nodiscard]] Tallowgate::IAttachmentDropTarget* EquippingSlot() const override
+    {
+        return Tallowgate::IAttachmentDropTarget::Resolve(m_Slot);
+    }
+    void SetEquippingSlot(Tallowgate::IAttachmentDropTarget* slot) override
+    {
+        m_Slot = slot != nullptr ? &slot->DropTargetComponent() : nullptr;
+    }
     void Hide(bool) override { Hidden = true; }
     [[nodiscard]] engine::Component& ItemComponent() override { return *this; }
 
@@ -33,7 +40,7 @@ public:
 
 private:
     int m_Level = 1;
-    engine::Ref<Tallowgate::AttachmentSlot> m_Slot;
+    engine::Ref<engine::Component> m_Slot;
 };
 
 // The merge grid's side: makes crates on request and destroys the ones handed back.
