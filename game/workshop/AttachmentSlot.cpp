@@ -50,7 +50,6 @@ void AttachmentSlot::Awake()
             part->SetActive(false);
         }
     }
-
     UpdateStatus();
 }
 

@@ -17,7 +17,7 @@
 // zone: a trigger box (m_DropZoneCenter, m_DropZoneSize, in the slot's space) where a crate
 // dragged under the finger lands on the merge platform while the finger is over the slot.
 // The zone is made the first time the badges are shown (the slot's object is then tagged
-// "AttachmentSlot") and is on only while they are, so a gun in the run carries none.
+// "AttachmentSlot") and is on only while they are: in the run the slot meets nothing.
 #pragma once
 
 #include "game/runner/GunAttachment.h"

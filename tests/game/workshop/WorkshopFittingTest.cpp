@@ -17,6 +17,7 @@
 #include "game/workshop/AttachmentItem.h"
 #include "game/workshop/GunBuilder.h"
 #include "game/workshop/MergeController.h"
+#include "support/EventCounter.h"
 #include "support/GameTestWorld.h"
 #include "support/RunApp.h"
 
@@ -224,6 +225,32 @@ TEST_F(WorkshopFittingTest, TwoBoughtCratesMergedAndDroppedOnTheBarrelRaiseTheDa
 
     EXPECT_EQ(SavedSlotLevel(k_Barrel), 2) << "the gun's record keeps the fitted level";
     EXPECT_EQ(SavedGrid(), Cells{}) << "the saved grid no longer holds the fitted crate";
+}
+
+TEST_F(WorkshopFittingTest, ACrateDroppedOnAnEqualFittedCrateMergesInTheSlotOnce)
+{
+    FitALevelTwoBarrel();
+    if (HasFatalFailure()) {
+        return;
+    }
+    const float levelTwoDamage = Gun()->GetPlayerGun()->Damage();
+    TapBuyButton();
+    TapBuyButton();
+    Drag(CrateAt(0), CellAt(1));
+    ASSERT_EQ(LiveGrid(), (Cells{{1, 2}}));
+    const support::EventCounter<Tallowgate::CrateLevelUpEvent> levelUps;
+
+    Drag(CrateAt(1), SlotOnScreen(k_Barrel));
+    EXPECT_EQ(levelUps.Count(), 1) << "the merge in the slot is told once";
+    EXPECT_EQ(Slot(k_Barrel).AttachmentLevel(), 3) << "raised once, not twice";
+    const auto* fitted = dynamic_cast<AttachmentItem*>(Gun()->GetEquippedAttachmentItem(Slot(k_Barrel)));
+    ASSERT_NE(fitted, nullptr);
+    EXPECT_EQ(fitted->Level(), 3);
+    m_World.Tick();
+    EXPECT_EQ(Grid().AllAttachmentItems().size(), 1u) << "the crate it merged with is gone";
+    EXPECT_GT(Gun()->GetPlayerGun()->Damage(), levelTwoDamage);
+    EXPECT_EQ(SavedSlotLevel(k_Barrel), 3);
+    EXPECT_EQ(SavedGrid(), Cells{});
 }
 
 TEST_F(WorkshopFittingTest, ACrateBelowTheSlotsRangeStaysOnTheGrid)
