@@ -175,9 +175,8 @@ TEST(UIGunBuildGuide, ABuyClickWithoutTheMoneyStillMovesTheGuideOnAndAFullGridHo
     engine::LogCapture quiet;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        Tallowgate::SaveManager* saves = nullptr;
         GuideWorkshop shop(c.Start);
-        saves = Tallowgate::SaveManager::Instance();
+        Tallowgate::SaveManager* saves = Tallowgate::SaveManager::Instance();
         saves->GetSupplySaveData().BuyTimes = 5;  // past the free crate
         Tallowgate::Inventory::Instance().UpdatePlayerMoney(c.Money);
         Tallowgate::UIGunBuild& screen = GuideWorkshop::Screen();
@@ -244,9 +243,13 @@ TEST(UIGuideWave, TheRingGrowsToTwiceItsSizeOverOnePointSixSecondsFadingFromPoin
     }
 
     // Hidden, the pulse stops; shown again, it starts afresh from nothing.
-    GuideWorkshop::Screen().BuyButton()->ClickAction();
-    EXPECT_FALSE(wave.GetObject().ActiveSelf());
+    wave.GetObject().SetActive(false);
     EXPECT_FALSE(wave.IsPulsing());
+    shop.run.Tick(3);
+    wave.GetObject().SetActive(true);
+    EXPECT_TRUE(wave.IsPulsing());
+    EXPECT_EQ(wave.GetTransform().LocalScale(), glm::vec3(0.0f));
+    EXPECT_EQ(image.Color(), glm::vec4(1.0f));
 }
 
 }  // namespace
