@@ -186,8 +186,7 @@ void UIGunBuild::OnStartButtonClick()
 
 void UIGunBuild::OnBuyButtonClick()
 {
-    const MergeController* grid = MergeController::Instance();
-    if (!grid || grid->NextFreePosition() < 0) {
+    if (const MergeController* grid = MergeController::Instance(); grid && grid->NextFreePosition() < 0) {
         return;  // no cell to put a crate in: no purchase, and the guide waits
     }
     UIBuyCrateButton* button = m_BuyButton.Get();
