@@ -6,6 +6,7 @@
 #include "game/ui/UIBuyCrateButton.h"
 #include "game/ui/UIGameOver.h"
 #include "game/ui/UIGeneralButton.h"
+#include "game/ui/UIGuideWave.h"
 #include "game/ui/UIGunBuild.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIMoneyPanel.h"
@@ -32,6 +33,7 @@ void RegisterUiComponents(engine::ComponentRegistry& registry)
     registry.Register<UIBuyCounter>("UIBuyCounter");
     registry.Register<UIGameOver>("UIGameOver");
     registry.Register<UIGunBuild>("UIGunBuild");
+    registry.Register<UIGuideWave>("UIGuideWave");
     registry.Register<UIWeaponPerformance>("UIWeaponPerformance");
     registry.Register<UIWeaponPerformanceCell>("UIWeaponPerformanceCell");
     registry.Register<UIBuyCrateButton>("UIBuyCrateButton");
