@@ -2,7 +2,9 @@
 # Set up, build and run every test once (under a virtual display, so the render tests run
 # too). With "asan" as the first argument the sanitizer build is used instead. A second
 # argument N runs every test N times and fails on the first failing run, to show that the
-# suite is stable; no failing test is ever retried.
+# suite is stable; no failing test is ever retried. Under the sanitizers the thirteen-run
+# play-through is left out: the release run plays it, and the three-run play-through and every
+# level's own test still run sanitized.
 #
 #   scripts/test.sh [release|asan] [N]
 set -euo pipefail
@@ -13,4 +15,6 @@ scripts/setup.sh "$preset"
 jobs="$(nproc)"
 repeat=()
 ((rounds > 1)) && repeat=(--repeat "until-fail:$rounds")
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" -j "$jobs" "${repeat[@]}"
+skip=()
+[[ "$preset" == asan ]] && skip=(--exclude-regex 'AutoPlayAppTest\.ThirteenRuns')
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" -j "$jobs" "${repeat[@]}" "${skip[@]}"
