@@ -63,21 +63,15 @@ void AttachmentItem::StopScaling()
 
 void AttachmentItem::Show(bool animated)
 {
-    engine::SceneObject* root = m_RootTransform.Get();
-    if (root == nullptr) {
-        return;
-    }
-    StopScaling();
-    engine::Transform& transform = root->GetTransform();
-    if (!animated) {
-        transform.SetLocalScale(glm::vec3(1.0f));
-        return;
-    }
-    transform.SetLocalScale(glm::vec3(0.0f));
-    engine::TweenSystem::Of(GetWorld()).Scale(transform, 1.0f, k_ScaleSeconds).SetEase(engine::Ease::OutBack);
+    ScaleTo(1.0f, animated, engine::Ease::OutBack);
 }
 
 void AttachmentItem::Hide(bool animated)
+{
+    ScaleTo(0.0f, animated, engine::Ease::Linear);
+}
+
+void AttachmentItem::ScaleTo(float scale, bool animated, engine::Ease ease)
 {
     engine::SceneObject* root = m_RootTransform.Get();
     if (root == nullptr) {
@@ -86,10 +80,13 @@ void AttachmentItem::Hide(bool animated)
     StopScaling();
     engine::Transform& transform = root->GetTransform();
     if (!animated) {
-        transform.SetLocalScale(glm::vec3(0.0f));
+        transform.SetLocalScale(glm::vec3(scale));
         return;
     }
-    engine::TweenSystem::Of(GetWorld()).Scale(transform, 0.0f, k_ScaleSeconds).SetEase(engine::Ease::Linear);
+    if (scale > 0.0f) {
+        transform.SetLocalScale(glm::vec3(0.0f));  // it pops up from nothing
+    }
+    engine::TweenSystem::Of(GetWorld()).Scale(transform, scale, k_ScaleSeconds).SetEase(ease);
 }
 
 void AttachmentItem::LevelUp()

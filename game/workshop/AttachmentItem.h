@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldListFwd.h"
 #include "engine/scene/Ref.h"
+#include "engine/tween/Ease.h"
 #include "game/workshop/AttachmentItemData.h"
 #include "game/workshop/IAttachmentItem.h"
 
@@ -84,6 +85,8 @@ private:
     [[nodiscard]] static IAttachmentDropTarget* SlotOf(const engine::Collider& collider);
     [[nodiscard]] int FindTouched(const IAttachmentDropTarget& slot) const;
     void StopScaling();
+    // Scales the crate's model to `scale`, at once or over the show/hide time with `ease`.
+    void ScaleTo(float scale, bool animated, engine::Ease ease);
 
     // Editor values.
     engine::Ref<engine::SceneObject> m_RootTransform;  // the visual: crate model, scaled 1 or 0

@@ -80,16 +80,10 @@ TEST(TrackObjectsScreenshot, EveryKindStandsApartAndShowsItsValue)
     eye.AddComponent<engine::SceneCamera>().SetFieldOfView(50.0f);
     world.Tick(1.0f / 60.0f);
 
-    engine::RenderScene& scene = engine::RenderScene::Of(world);
-    scene.SetViewport({k_Width, k_Height});
-    engine::RenderList list;
-    scene.Collect(list);
-    engine::SceneCamera* camera = engine::SceneCamera::Main(world);
-    ASSERT_NE(camera, nullptr);
-    renderer->Render(list, camera->View(), engine::RenderEnvironment{});
-    const std::filesystem::path out = std::filesystem::current_path() / "render_output" / "track_objects.png";
-    std::filesystem::create_directories(out.parent_path());
-    ASSERT_TRUE(engine::Screenshot::Capture(k_Width, k_Height, out)) << out;
+    const support::DrawnPicture picture = support::DrawMainCamera(world, *renderer, {k_Width, k_Height}, "track_objects.png");
+    ASSERT_NE(picture.camera, nullptr);
+    ASSERT_TRUE(picture.written) << picture.file;
+    engine::SceneCamera* camera = picture.camera;
 
     // Every object stands inside the picture.
     const engine::Camera view = camera->View();

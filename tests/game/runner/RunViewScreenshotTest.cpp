@@ -101,18 +101,13 @@ TEST(RunViewScreenshot, FiveGunsTheirBulletsAndTheRunCameraAreVisible)
         world.Tick(k_Dt);
     }
 
-    engine::RenderScene& scene = engine::RenderScene::Of(world);
-    scene.SetViewport({k_Width, k_Height});
-    engine::RenderList list;
-    scene.Collect(list);
-    engine::SceneCamera* camera = engine::SceneCamera::Main(world);
-    ASSERT_NE(camera, nullptr) << "the camera rig carries the main camera";
-    renderer->Render(list, camera->View(), engine::RenderEnvironment{});
+    const support::DrawnPicture picture = support::DrawMainCamera(world, *renderer, {k_Width, k_Height}, "run_view.png");
+    ASSERT_NE(picture.camera, nullptr) << "the camera rig carries the main camera";
+    ASSERT_TRUE(picture.written) << picture.file;
+    engine::SceneCamera* camera = picture.camera;
+
     EXPECT_LT(renderer->DrawCalls(), 100u) << "instancing keeps a crowded run under 100 draw calls";
 
-    const std::filesystem::path out = std::filesystem::current_path() / "render_output" / "run_view.png";
-    std::filesystem::create_directories(out.parent_path());
-    ASSERT_TRUE(engine::Screenshot::Capture(k_Width, k_Height, out)) << out;
 
     // The five guns stand side by side in front of the camera.
     const engine::Camera view = camera->View();
@@ -122,7 +117,7 @@ TEST(RunViewScreenshot, FiveGunsTheirBulletsAndTheRunCameraAreVisible)
         const glm::vec3 screen = view.WorldToScreen(gun->GetTransform().Position());
         EXPECT_TRUE(screen.x > 0 && screen.x < k_Width && screen.y > 0 && screen.y < k_Height) << gun->GetObject().Name();
     }
-    EXPECT_GT(list.Size(), 60u) << "bullets in flight are drawn";
+    EXPECT_GT(picture.items, 60u) << "bullets in flight are drawn";
 }
 
 }  // namespace

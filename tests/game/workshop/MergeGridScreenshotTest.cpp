@@ -30,16 +30,10 @@ TEST(MergeGridScreenshot, CratesOfSeveralLevelsLieInTheCellsOfThePlatform)
     Tallowgate::MergeController& grid = workshop.Open({{0, 1}, {1, 2}, {2, 3}, {3, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}});
     workshop.Tick(30);
 
-    engine::RenderScene& scene = engine::RenderScene::Of(workshop.World());
-    scene.SetViewport({k_Width, k_Height});
-    engine::RenderList list;
-    scene.Collect(list);
-    engine::SceneCamera* camera = engine::SceneCamera::Main(workshop.World());
-    ASSERT_NE(camera, nullptr);
-    renderer->Render(list, camera->View(), engine::RenderEnvironment{});
-    const std::filesystem::path out = std::filesystem::current_path() / "render_output" / "workshop_grid.png";
-    std::filesystem::create_directories(out.parent_path());
-    ASSERT_TRUE(engine::Screenshot::Capture(k_Width, k_Height, out)) << out;
+    const support::DrawnPicture picture = support::DrawMainCamera(workshop.World(), *renderer, {k_Width, k_Height}, "workshop_grid.png");
+    ASSERT_NE(picture.camera, nullptr);
+    ASSERT_TRUE(picture.written) << picture.file;
+    engine::SceneCamera* camera = picture.camera;
 
     const engine::Camera view = camera->View();
     for (Tallowgate::AttachmentItem* item : grid.AllAttachmentItems()) {

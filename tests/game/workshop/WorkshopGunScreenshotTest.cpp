@@ -57,16 +57,11 @@ TEST(WorkshopGunScreenshot, ThePistolShowsItsFittedAndTargetedSlotsBadges)
     gun.FindSlot(1)->SetIsActive(true);
     shop.TickSeconds(1.0f);
 
-    engine::RenderScene& scene = engine::RenderScene::Of(world);
-    scene.SetViewport({k_Width, k_Height});
-    engine::RenderList list;
-    scene.Collect(list);
-    engine::SceneCamera* camera = engine::SceneCamera::Main(world);
-    ASSERT_NE(camera, nullptr);
-    renderer->Render(list, camera->View(), engine::RenderEnvironment{});
-    const std::filesystem::path out = std::filesystem::current_path() / "render_output" / "workshop_gun.png";
-    std::filesystem::create_directories(out.parent_path());
-    ASSERT_TRUE(engine::Screenshot::Capture(k_Width, k_Height, out)) << out;
+    const support::DrawnPicture picture = support::DrawMainCamera(world, *renderer, {k_Width, k_Height}, "workshop_gun.png");
+    ASSERT_NE(picture.camera, nullptr);
+    ASSERT_TRUE(picture.written) << picture.file;
+    engine::SceneCamera* camera = picture.camera;
+    const std::filesystem::path& out = picture.file;
 
     std::string reason;
     const std::optional<engine::Image> image = engine::Image::ReadPng(out, reason);
