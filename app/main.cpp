@@ -224,6 +224,11 @@ int main(int argc, char** argv)
         }
         options.seed = replay->Seed;
         options.frames = replay->Frames;
+        if (options.atFrame > options.frames) {
+            std::fprintf(stderr, "--at-frame %d is after the replay's last frame (%d); the screenshot would never be taken\n",
+                         options.atFrame, options.frames);
+            return app::k_ExitUsageError;
+        }
     }
     std::unique_ptr<app::InputRecorder> recorder;
     if (!options.record.empty()) {
