@@ -1,5 +1,6 @@
 #include "ReplayFile.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <limits>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 namespace app {
 
@@ -15,17 +17,20 @@ namespace {
 constexpr int k_MaxScreenSide = 16384;
 constexpr std::size_t k_HashDigits = 16;
 
-const char* KindName(ReplayEvent::Kind kind)
+// The names of the events in the file, read and written from this one list.
+constexpr std::array<std::pair<std::string_view, ReplayEvent::Kind>, 4> k_Kinds{{
+    {"down", ReplayEvent::Kind::Down},
+    {"up", ReplayEvent::Kind::Up},
+    {"move", ReplayEvent::Kind::Move},
+    {"screen", ReplayEvent::Kind::Screen},
+}};
+
+std::string_view KindName(ReplayEvent::Kind kind)
 {
-    switch (kind) {
-    case ReplayEvent::Kind::Down:
-        return "down";
-    case ReplayEvent::Kind::Up:
-        return "up";
-    case ReplayEvent::Kind::Move:
-        return "move";
-    case ReplayEvent::Kind::Screen:
-        return "screen";
+    for (const auto& [name, named] : k_Kinds) {
+        if (named == kind) {
+            return name;
+        }
     }
     return "?";
 }
@@ -123,6 +128,85 @@ private:
     int m_Line = 0;
 };
 
+// What is read so far.
+struct Reading {
+    Replay Read;
+    bool Seed = false;   // the seed line was read
+    bool Ended = false;  // the end line was read
+};
+
+// "FRAME down|up|move X Y" or "FRAME screen W H", in frame order after the whole header.
+ReplayEvent ReadEvent(const LineReader& reader, const std::vector<std::string>& words, const Reading& reading)
+{
+    const Replay& replay = reading.Read;
+    const char* missing = !reading.Seed                ? "seed"
+                          : replay.ContentHash.empty() ? "content"
+                          : replay.SavesHash.empty()   ? "saves"
+                                                       : nullptr;
+    if (missing != nullptr) {
+        reader.Fail(std::string("an event before the ") + missing + " line");
+    }
+    const std::string& first = words.front();
+    if (words.size() < 2) {
+        reader.Fail("expected \"FRAME down|up|move X Y\" or \"FRAME screen W H\", found \"" + first + "\"");
+    }
+    ReplayEvent event;
+    event.Frame = reader.Whole<int>(first, 1, std::numeric_limits<int>::max(), "frame");
+    if (!replay.Events.empty() && event.Frame < replay.Events.back().Frame) {
+        reader.Fail("frame " + first + " comes after frame " + std::to_string(replay.Events.back().Frame) +
+                    "; the events stand in frame order");
+    }
+    const auto kind = std::find_if(k_Kinds.begin(), k_Kinds.end(), [&](const auto& k) { return k.first == words[1]; });
+    if (kind == k_Kinds.end()) {
+        reader.Fail("unknown event \"" + words[1] + "\" (expected down, up, move or screen)");
+    }
+    event.Type = kind->second;
+    if (event.Type == ReplayEvent::Kind::Screen) {
+        reader.Expect(words, 4, "FRAME screen W H");
+        event.Size = {reader.Whole<int>(words[2], 1, k_MaxScreenSide, "width"),
+                      reader.Whole<int>(words[3], 1, k_MaxScreenSide, "height")};
+    } else {
+        reader.Expect(words, 4, "FRAME down|up|move X Y");
+        event.Position = {reader.Coordinate(words[2]), reader.Coordinate(words[3])};
+    }
+    return event;
+}
+
+// One line after the first.
+void ReadLine(const LineReader& reader, const std::vector<std::string>& words, Reading& reading)
+{
+    Replay& replay = reading.Read;
+    const std::string& first = words.front();
+    if (reading.Ended) {
+        reader.Fail("\"" + LineReader::Joined(words) + "\" follows the \"end\" line");
+    }
+    if ((first == "seed" || first == "content" || first == "saves") && !replay.Events.empty()) {
+        reader.Fail("\"" + first + "\" belongs before the first event");
+    }
+    if (first == "seed") {
+        reader.Expect(words, 2, "seed S");
+        replay.Seed = reader.Whole<std::uint32_t>(words[1], 0, std::numeric_limits<std::uint32_t>::max(), "seed");
+        reading.Seed = true;
+    } else if (first == "content") {
+        reader.Expect(words, 2, "content HASH");
+        replay.ContentHash = reader.Hash(words[1], "content");
+    } else if (first == "saves") {
+        reader.Expect(words, 2, "saves HASH");
+        replay.SavesHash = reader.Hash(words[1], "saves");
+    } else if (first == "end") {
+        reader.Expect(words, 3, "end FRAMES STATE");
+        replay.Frames = reader.Whole<int>(words[1], 0, std::numeric_limits<int>::max(), "frame count");
+        replay.EndState = reader.Hash(words[2], "state");
+        if (!replay.Events.empty() && replay.Events.back().Frame > replay.Frames) {
+            reader.Fail("the play-through ends at frame " + words[1] + ", before its event at frame " +
+                        std::to_string(replay.Events.back().Frame));
+        }
+        reading.Ended = true;
+    } else {
+        replay.Events.push_back(ReadEvent(reader, words, reading));
+    }
+}
+
 }  // namespace
 
 Replay ReplayFile::Read(const std::filesystem::path& file)
@@ -132,73 +216,14 @@ Replay ReplayFile::Read(const std::filesystem::path& file)
     if (!reader.Next(words) || LineReader::Joined(words) != k_FirstLine) {
         reader.Fail("expected \"" + std::string(k_FirstLine) + "\": this is not a replay written by --record");
     }
-    Replay replay;
-    bool seed = false;
-    bool ended = false;
+    Reading reading;
     while (reader.Next(words)) {
-        const std::string& first = words.front();
-        if (ended) {
-            reader.Fail("\"" + LineReader::Joined(words) + "\" follows the \"end\" line");
-        }
-        const bool header = first == "seed" || first == "content" || first == "saves";
-        if (header && !replay.Events.empty()) {
-            reader.Fail("\"" + first + "\" belongs before the first event");
-        }
-        if (first == "seed") {
-            reader.Expect(words, 2, "seed S");
-            replay.Seed = reader.Whole<std::uint32_t>(words[1], 0, std::numeric_limits<std::uint32_t>::max(), "seed");
-            seed = true;
-        } else if (first == "content") {
-            reader.Expect(words, 2, "content HASH");
-            replay.ContentHash = reader.Hash(words[1], "content");
-        } else if (first == "saves") {
-            reader.Expect(words, 2, "saves HASH");
-            replay.SavesHash = reader.Hash(words[1], "saves");
-        } else if (first == "end") {
-            reader.Expect(words, 3, "end FRAMES STATE");
-            replay.Frames = reader.Whole<int>(words[1], 0, std::numeric_limits<int>::max(), "frame count");
-            replay.EndState = reader.Hash(words[2], "state");
-            if (!replay.Events.empty() && replay.Events.back().Frame > replay.Frames) {
-                reader.Fail("the play-through ends at frame " + words[1] + ", before its event at frame " +
-                            std::to_string(replay.Events.back().Frame));
-            }
-            ended = true;
-        } else {
-            if (!seed || replay.ContentHash.empty() || replay.SavesHash.empty()) {
-                reader.Fail(std::string("an event before the ") + (!seed ? "seed" : replay.ContentHash.empty() ? "content" : "saves") +
-                            " line");
-            }
-            if (words.size() < 2) {
-                reader.Fail("expected \"FRAME down|up|move X Y\" or \"FRAME screen W H\", found \"" + first + "\"");
-            }
-            ReplayEvent event;
-            event.Frame = reader.Whole<int>(first, 1, std::numeric_limits<int>::max(), "frame");
-            if (!replay.Events.empty() && event.Frame < replay.Events.back().Frame) {
-                reader.Fail("frame " + first + " comes after frame " + std::to_string(replay.Events.back().Frame) +
-                            "; the events stand in frame order");
-            }
-            const std::string& kind = words[1];
-            if (kind == "screen") {
-                reader.Expect(words, 4, "FRAME screen W H");
-                event.Type = ReplayEvent::Kind::Screen;
-                event.Size = {reader.Whole<int>(words[2], 1, k_MaxScreenSide, "width"),
-                              reader.Whole<int>(words[3], 1, k_MaxScreenSide, "height")};
-            } else if (kind == "down" || kind == "up" || kind == "move") {
-                reader.Expect(words, 4, "FRAME down|up|move X Y");
-                event.Type = kind == "down" ? ReplayEvent::Kind::Down
-                             : kind == "up" ? ReplayEvent::Kind::Up
-                                            : ReplayEvent::Kind::Move;
-                event.Position = {reader.Coordinate(words[2]), reader.Coordinate(words[3])};
-            } else {
-                reader.Fail("unknown event \"" + kind + "\" (expected down, up, move or screen)");
-            }
-            replay.Events.push_back(event);
-        }
+        ReadLine(reader, words, reading);
     }
-    if (!ended) {
+    if (!reading.Ended) {
         reader.Fail("the file ends without its \"end\" line: the recording was cut short");
     }
-    return replay;
+    return reading.Read;
 }
 
 std::string ReplayFile::Header(const Replay& replay)
@@ -210,7 +235,7 @@ std::string ReplayFile::Header(const Replay& replay)
 
 std::string ReplayFile::PointerLine(int frame, ReplayEvent::Kind kind, glm::vec2 pixels, glm::ivec2 screen)
 {
-    return std::to_string(frame) + " " + KindName(kind) + " " + Coordinate(pixels.x, screen.x, k_ReferenceSize.x) +
+    return std::to_string(frame) + " " + std::string(KindName(kind)) + " " + Coordinate(pixels.x, screen.x, k_ReferenceSize.x) +
            " " + Coordinate(pixels.y, screen.y, k_ReferenceSize.y);
 }
 
