@@ -49,12 +49,36 @@ void CheckCombinations(const Options& options)
     }
 }
 
+// A play-through is recorded from a given data folder and replayed from one, never from the
+// player's own saves: a replay would play over their progress.
+void AddRecordAndReplay(CLI::App& cli, Options& options)
+{
+    CLI::Option* dataDir = cli.get_option("--data-dir");
+    cli.add_option("--record", options.record,
+                   "Write the pointer input of this play-through, with its seed and content hash, to FILE (needs "
+                   "--data-dir; works with --headless and --autoplay)")
+        ->check(NonEmpty("needs the name of the file to write"))
+        ->needs(dataDir)
+        ->excludes(cli.get_option("--level-test"));
+    CLI::Option* replay =
+        cli.add_option("--replay", options.replay,
+                       "Play the play-through recorded in FILE again, from the saves in --data-dir, to the same end "
+                       "(headless or in the window)")
+            ->check(CLI::ExistingFile)
+            ->needs(dataDir);
+    // What the recording fixes (its seed, its frames) and what would play besides it.
+    for (const char* name : {"--record", "--seed", "--frames", "--autoplay", "--level-test"}) {
+        replay->excludes(cli.get_option(name));
+    }
+}
+
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, Options& options)
 {
     CLI::App cli{"Tallowgate: a one-finger shooting game"};
-    cli.footer("Exit codes: 0 done, 1 the content, a save or the window could not be used, 2 a wrong command line.");
+    cli.footer("Exit codes: 0 done, 1 the content, a save, a replay file or the window could not be used (or a replay "
+               "did not end where its recording did), 2 a wrong command line.");
     cli.add_flag("--headless", options.headless, "Run without a window at a fixed 1/60 s step");
     cli.add_option("--frames", options.frames, "Stop after N frames")->check(WholeNumber::UpTo<int>(1));
     cli.add_option("--seed", options.seed, "Seed of the random source")->check(WholeNumber::UpTo<std::uint32_t>(0));
@@ -85,6 +109,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options)
                    "With --autoplay: the frames one run may take before the bot gives up (default 18000)")
         ->check(WholeNumber::UpTo<int>(1))
         ->needs(autoplay);
+    AddRecordAndReplay(cli, options);
     try {
         cli.parse(argc, argv);
         CheckCombinations(options);

@@ -11,7 +11,7 @@ namespace app {
 
 // Exit codes of the app.
 constexpr int k_ExitOk = 0;
-constexpr int k_ExitFailed = 1;      // content, a save or a window could not be used
+constexpr int k_ExitFailed = 1;      // content, a save, a replay file or a window could not be used
 constexpr int k_ExitUsageError = 2;  // the command line is wrong
 
 struct Options {
@@ -29,6 +29,8 @@ struct Options {
     bool autoplay = false;  // the bot plays, through the pointer
     int runs = 0;           // with autoplay: stop after N completed runs (0: play on)
     int runBudget = 0;      // with autoplay: frames a run may take (0: the bot's default)
+    std::string record;     // write the play-through's input to this file
+    std::string replay;     // play this recorded play-through instead of the pointer
 };
 
 // Reads the arguments into `options`. Returns the exit code when the app should stop at

@@ -64,9 +64,10 @@ int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options
     engine::World& world = session.World();
     drawer->LoadEnvironment(world);
 
-    // A screenshot is taken of a frame by its number: the game then steps a fixed 1/60 s a frame,
-    // so frame N shows the same moment however fast the machine draws.
-    const bool fixedStep = !options.screenshot.empty();
+    // A screenshot is taken of a frame by its number, and a recorded play-through is replayed
+    // frame by frame: the game then steps a fixed 1/60 s a frame, so frame N shows the same
+    // moment however fast the machine draws.
+    const bool fixedStep = !options.screenshot.empty() || options.replay || options.recorder;
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     std::uint64_t last = SDL_GetPerformanceCounter();
     for (int frame = 1; options.frames < 0 || frame <= options.frames; ++frame) {
@@ -74,7 +75,7 @@ int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options
         if (events.Quit) {
             break;
         }
-        FeedPointer(world, events, options.bot != nullptr);
+        FeedPointer(world, events, options.bot != nullptr || options.replay != nullptr);
         const std::uint64_t now = SDL_GetPerformanceCounter();
         float dt = fixedStep ? Tallowgate::GameSession::k_FixedStep
                              : std::min(static_cast<float>((now - last) / ticksPerSecond), k_MaxFrameSeconds);
@@ -83,9 +84,15 @@ int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options
             dt = Tallowgate::GameSession::k_FixedStep;
             options.bot->BeforeFrame();
         }
+        if (options.replay) {
+            options.replay->BeforeFrame(world);
+        }
         session.Frame(dt);
         if (session.Failed()) {
             return 1;  // the session has logged what failed
+        }
+        if (options.recorder) {
+            options.recorder->AfterFrame(world);
         }
         if (options.bot) {
             options.bot->AfterFrame();

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "AutoPlay.h"
+#include "InputRecorder.h"
+#include "ReplayPlayer.h"
 #include "game/core/GameSession.h"
 
 #include <filesystem>
@@ -18,6 +20,10 @@ struct WindowedOptions {
     // The bot that plays instead of the mouse; it plays at the headless game's fixed step, so
     // a seeded game shows the same frames as headless. Null: the player plays.
     AutoPlay* bot = nullptr;
+    // A recorded play-through that plays instead of the mouse, and a recording of this one: both
+    // play at the fixed step, so that the frames of the recording are the frames of the replay.
+    ReplayPlayer* replay = nullptr;
+    InputRecorder* recorder = nullptr;
 };
 
 // Runs until the window is closed, the frame count is reached, the bot has played its runs or

@@ -1,9 +1,12 @@
 // tallowgate: the game. With no arguments it opens a window and plays; --headless runs the
 // same game without video at a fixed 1/60 s step (tests, soaks, benchmarks); --autoplay lets
-// the bot play it.
+// the bot play it; --record and --replay write a play-through's input and play it again.
 #include "AutoPlay.h"
 #include "CommandLine.h"
 #include "IconTool.h"
+#include "InputRecorder.h"
+#include "ReplayFile.h"
+#include "ReplayPlayer.h"
 #include "WindowedLoop.h"
 #include "engine/EngineSystems.h"
 #include "engine/core/Log.h"
@@ -11,6 +14,7 @@
 #include "engine/scene/ContentJson.h"
 #include "game/core/ContentCheck.h"
 #include "game/core/GameSession.h"
+#include "game/core/StateHash.h"
 #include "game/data/SaveFileDecoder.h"
 #include "game/data/SaveFormatError.h"
 #include "game/data/SaveManager.h"
@@ -20,6 +24,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -93,7 +98,8 @@ void ReadWindowSize(const std::filesystem::path& assets, app::WindowedOptions& w
     }
 }
 
-int RunHeadless(Tallowgate::GameSession& session, const app::Options& options, app::AutoPlay* bot)
+int RunHeadless(Tallowgate::GameSession& session, const app::Options& options, app::AutoPlay* bot,
+                app::ReplayPlayer* replay, app::InputRecorder* recorder)
 {
     // With --runs the bot ends the game; otherwise the frame count does.
     const bool untilRunsDone = bot && options.runs > 0;
@@ -103,9 +109,15 @@ int RunHeadless(Tallowgate::GameSession& session, const app::Options& options, a
         if (bot) {
             bot->BeforeFrame();
         }
+        if (replay) {
+            replay->BeforeFrame(session.World());
+        }
         session.Frame(Tallowgate::GameSession::k_FixedStep);
         if (session.Failed()) {
             return app::k_ExitFailed;  // the session has logged what failed
+        }
+        if (recorder) {
+            recorder->AfterFrame(session.World());
         }
         if (bot) {
             bot->AfterFrame();
@@ -131,6 +143,59 @@ int RunHeadless(Tallowgate::GameSession& session, const app::Options& options, a
     return app::k_ExitOk;
 }
 
+// Reads the replay file and tells, before anything plays, where it will not start as its
+// recording did. Null (with the reason printed) when the file is no replay.
+std::optional<app::Replay> ReadReplay(const app::Options& options)
+{
+    std::optional<app::Replay> replay;
+    try {
+        replay = app::ReplayFile::Read(options.replay);
+    } catch (const app::ReplayFileError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return std::nullopt;
+    }
+    const std::filesystem::path assets = AssetsFolder(options.assets);
+    if (const std::string content = Tallowgate::StateHash::OfFolder(assets); content != replay->ContentHash) {
+        spdlog::warn("Replay {}: recorded with content {}, playing content {} ({}); it may not end the same",
+                     options.replay, replay->ContentHash, content, assets.string());
+    }
+    if (const std::string saves = Tallowgate::StateHash::OfSaves(options.dataDir, assets); saves != replay->SavesHash) {
+        spdlog::warn("Replay {}: recorded from saves {}, the data folder {} holds saves {}; it may not end the same",
+                     options.replay, replay->SavesHash, options.dataDir, saves);
+    }
+    return replay;
+}
+
+// The end of a run that is recorded, replayed or headless: the state line, the recording's
+// end, and whether a replay ended where its recording did.
+int Conclude(Tallowgate::GameSession& session, const app::Options& options, int exitCode,
+             const std::optional<app::Replay>& replay, app::InputRecorder* recorder)
+{
+    if (!options.headless && !replay && !recorder) {
+        return exitCode;
+    }
+    const std::string state = Tallowgate::StateHash::OfWorld(session.World());
+    std::printf("state hash: %s\n", state.c_str());
+    const int frames = static_cast<int>(session.World().FrameCount());
+    if (recorder) {
+        std::string error;
+        if (!recorder->Finish(frames, state, error)) {
+            spdlog::error("Record: {}", error);
+            return app::k_ExitFailed;
+        }
+        spdlog::info("Record: {} frames written to {}", frames, recorder->File().string());
+    }
+    if (replay && exitCode == app::k_ExitOk) {
+        if (frames != replay->Frames || state != replay->EndState) {
+            spdlog::error("Replay {}: ended on state {} after {} frames; the recording ended on {} after {}",
+                          options.replay, state, frames, replay->EndState, replay->Frames);
+            return app::k_ExitFailed;
+        }
+        spdlog::info("Replay {}: ended on the recorded state {}", options.replay, state);
+    }
+    return exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -150,6 +215,34 @@ int main(int argc, char** argv)
     }
     if (!options.decodeSave.empty()) {
         return RunDecodeSave(options.decodeSave, options.assets);
+    }
+    std::optional<app::Replay> replay;
+    if (!options.replay.empty()) {
+        replay = ReadReplay(options);
+        if (!replay) {
+            return app::k_ExitFailed;
+        }
+        options.seed = replay->Seed;
+        options.frames = replay->Frames;
+        if (options.atFrame > options.frames) {
+            std::fprintf(stderr, "--at-frame %d is after the replay's last frame (%d); the screenshot would never be taken\n",
+                         options.atFrame, options.frames);
+            return app::k_ExitUsageError;
+        }
+    }
+    std::unique_ptr<app::InputRecorder> recorder;
+    if (!options.record.empty()) {
+        const std::filesystem::path assets = AssetsFolder(options.assets);
+        app::Replay start;
+        start.Seed = options.seed;
+        start.ContentHash = Tallowgate::StateHash::OfFolder(assets);
+        start.SavesHash = Tallowgate::StateHash::OfSaves(options.dataDir, assets);
+        std::string error;
+        recorder = app::InputRecorder::Open(options.record, start, error);
+        if (!recorder) {
+            spdlog::error("Record: {}", error);
+            return app::k_ExitFailed;
+        }
     }
     Tallowgate::SessionOptions sessionOptions{options.assets, options.dataDir, options.seed};
     if (options.levelTest > 0) {
@@ -180,14 +273,22 @@ int main(int argc, char** argv)
         }
         bot.emplace(session.World(), settings);
     }
+    std::optional<app::ReplayPlayer> player;
+    if (replay) {
+        player.emplace(*replay, options.headless);
+    }
     if (options.headless) {
-        return RunHeadless(session, options, bot ? &*bot : nullptr);
+        const int exitCode = RunHeadless(session, options, bot ? &*bot : nullptr, player ? &*player : nullptr,
+                                         recorder.get());
+        return Conclude(session, options, exitCode, replay, recorder.get());
     }
     app::WindowedOptions windowed;
     windowed.bot = bot ? &*bot : nullptr;
+    windowed.replay = player ? &*player : nullptr;
+    windowed.recorder = recorder.get();
     windowed.frames = options.frames;
     windowed.screenshot = options.screenshot;
     windowed.atFrame = options.atFrame;
     ReadWindowSize(session.AssetsFolder(), windowed);
-    return app::RunWindowed(session, windowed);
+    return Conclude(session, options, app::RunWindowed(session, windowed), replay, recorder.get());
 }
