@@ -4,6 +4,7 @@
 #include "AutoPlay.h"
 #include "CommandLine.h"
 #include "IconTool.h"
+#include "SoundTool.h"
 #include "WindowedLoop.h"
 #include "engine/EngineSystems.h"
 #include "engine/core/Log.h"
@@ -147,6 +148,9 @@ int main(int argc, char** argv)
     }
     if (!options.renderIcons.empty()) {
         return app::RenderIcons(AssetsFolder(options.assets), options.renderIcons);
+    }
+    if (!options.renderSounds.empty()) {
+        return app::RenderSounds(options.renderSounds);
     }
     if (!options.decodeSave.empty()) {
         return RunDecodeSave(options.decodeSave, options.assets);

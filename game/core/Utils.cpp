@@ -2,6 +2,8 @@
 // so 10,110 shows "10.11K" and never "10.109999K".
 #include "game/core/Utils.h"
 
+#include "game/audio/SoundPlayer.h"
+
 #include "engine/scene/Ref.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Text.h"
@@ -80,6 +82,7 @@ engine::Tween Utils::ScoreRolling(engine::ui::Text& textUI, std::int64_t oldScor
     const engine::Ref<engine::ui::Text> label(textUI);
     auto write = [label](float value) {
         if (engine::ui::Text* text = label.GetLive()) {
+            SoundPlayer::Of(text->GetWorld()).Play(SoundEffect::MoneyTick);
             text->SetText(FormatGameNumberString(static_cast<std::int64_t>(value)));
         }
     };

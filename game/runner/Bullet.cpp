@@ -2,6 +2,8 @@
 // range or a hit, once per flight.
 #include "game/runner/Bullet.h"
 
+#include "game/audio/SoundPlayer.h"
+
 #include "engine/scene/FieldList.h"
 #include "game/core/PoolManager.h"
 
@@ -31,10 +33,13 @@ void Bullet::Fire(const glm::vec3& direction)
 
 void Bullet::HitTarget()
 {
-    if (!m_IsActive || m_IsPenetration) {
+    if (!m_IsActive) {
         return;
     }
-    Destory();
+    SoundPlayer::Of(GetWorld()).Play(SoundEffect::Hit);
+    if (!m_IsPenetration) {
+        Destory();
+    }
 }
 
 void Bullet::Destory()

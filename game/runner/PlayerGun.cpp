@@ -2,6 +2,8 @@
 // and the hand-over to the model's reload look.
 #include "game/runner/PlayerGun.h"
 
+#include "game/audio/SoundPlayer.h"
+
 #include "engine/scene/FieldList.h"
 #include "game/core/EventManager.h"
 #include "game/core/Events.h"
@@ -184,6 +186,7 @@ void PlayerGun::Shoot()
         return;
     }
     PulseOncePerFrame();
+    SoundPlayer::Of(GetWorld()).Play(SoundEffect::Shot);
     m_ShootTime = now;
     Bullet* first = SpawnOneBullet();
     if (config->IsSplit) {

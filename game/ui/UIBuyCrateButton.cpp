@@ -1,6 +1,8 @@
 // The buy button's face and the one purchase path: ask the grid, then pay and count.
 #include "game/ui/UIBuyCrateButton.h"
 
+#include "game/audio/SoundPlayer.h"
+
 #include "engine/core/Sprite.h"
 #include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
@@ -102,6 +104,7 @@ UIBuyCrateButton::BuyResult UIBuyCrateButton::Buy(SupplySaveData& supply, bool& 
         return BuyResult::NotAfforded;
     }
     supply.OnBuyAction(levelUp);
+    SoundPlayer::Of(GetWorld()).Play(SoundEffect::CrateBuy);
     if (levelUp && grid != nullptr) {
         grid->CheckAttachmentItemMinimumLevels();  // crates on the grid rise to the new lowest level
     }

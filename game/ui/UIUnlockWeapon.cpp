@@ -1,6 +1,8 @@
 // The unlock screen's comparison, its entrance with the turning shine, and the one claim.
 #include "game/ui/UIUnlockWeapon.h"
 
+#include "game/audio/SoundPlayer.h"
+
 #include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -144,6 +146,7 @@ void UIUnlockWeapon::Show()
 {
     GetObject().SetActive(true);
     m_Presented = true;
+    SoundPlayer::Of(GetWorld()).Play(SoundEffect::UnlockFanfare);
     m_ScreenTween.Kill();
     m_Sequence.Kill();
     m_ShineTurn.Kill();
