@@ -26,6 +26,9 @@ inline constexpr std::array<std::string_view, k_SoundEffectCount> k_SoundEffectN
     "Shot", "Hit", "GateGood", "GateBad", "PickupGun", "PickupClip", "MoneyTick", "CrateBuy", "CrateMerge", "UnlockFanfare",
 };
 
+static_assert(static_cast<std::size_t>(SoundEffect::UnlockFanfare) + 1 == k_SoundEffectCount,
+              "every effect has a name");
+
 [[nodiscard]] constexpr std::string_view NameOf(SoundEffect effect)
 {
     return k_SoundEffectNames[static_cast<std::size_t>(effect)];

@@ -2,11 +2,10 @@
 // so 10,110 shows "10.11K" and never "10.109999K".
 #include "game/core/Utils.h"
 
-#include "game/audio/SoundPlayer.h"
-
 #include "engine/scene/Ref.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SoundPlayer.h"
 
 #include <array>
 #include <charconv>  // Required for: std::to_chars (shortest round-trip float text)

@@ -2,7 +2,6 @@
 #include "game/level/FunctionalGate.h"
 
 #include "game/audio/SoundPlayer.h"
-
 #include "game/level/TrackContact.h"
 #include "game/runner/Bullet.h"
 #include "game/runner/PlayerController.h"

@@ -2,7 +2,6 @@
 #include "game/level/Gate.h"
 
 #include "game/audio/SoundPlayer.h"
-
 #include "game/level/DoubleGates.h"
 #include "game/level/TrackContact.h"
 #include "game/runner/Bullet.h"

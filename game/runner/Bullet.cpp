@@ -2,9 +2,8 @@
 // range or a hit, once per flight.
 #include "game/runner/Bullet.h"
 
-#include "game/audio/SoundPlayer.h"
-
 #include "engine/scene/FieldList.h"
+#include "game/audio/SoundPlayer.h"
 #include "game/core/PoolManager.h"
 
 #include "engine/scene/SceneObject.h"

@@ -2,7 +2,6 @@
 #include "game/runner/Clip.h"
 
 #include "game/audio/SoundPlayer.h"
-
 #include "game/level/LevelConveyor.h"
 #include "game/level/TrackContact.h"
 #include "game/runner/Bullet.h"

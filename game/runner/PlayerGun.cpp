@@ -2,9 +2,8 @@
 // and the hand-over to the model's reload look.
 #include "game/runner/PlayerGun.h"
 
-#include "game/audio/SoundPlayer.h"
-
 #include "engine/scene/FieldList.h"
+#include "game/audio/SoundPlayer.h"
 #include "game/core/EventManager.h"
 #include "game/core/Events.h"
 #include "game/data/DataManager.h"

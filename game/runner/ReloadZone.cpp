@@ -3,7 +3,6 @@
 #include "game/runner/ReloadZone.h"
 
 #include "game/audio/SoundPlayer.h"
-
 #include "game/core/Constant.h"
 #include "game/runner/CameraManager.h"
 #include "game/runner/Clip.h"

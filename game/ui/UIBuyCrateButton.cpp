@@ -1,11 +1,10 @@
 // The buy button's face and the one purchase path: ask the grid, then pay and count.
 #include "game/ui/UIBuyCrateButton.h"
 
-#include "game/audio/SoundPlayer.h"
-
 #include "engine/core/Sprite.h"
 #include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
+#include "game/audio/SoundPlayer.h"
 #include "game/core/EventManager.h"
 #include "game/core/Events.h"
 #include "game/core/Utils.h"

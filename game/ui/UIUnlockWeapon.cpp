@@ -1,13 +1,12 @@
 // The unlock screen's comparison, its entrance with the turning shine, and the one claim.
 #include "game/ui/UIUnlockWeapon.h"
 
-#include "game/audio/SoundPlayer.h"
-
 #include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiTweens.h"
+#include "game/audio/SoundPlayer.h"
 #include "game/core/EventManager.h"
 #include "game/core/Events.h"
 #include "game/data/DataManager.h"

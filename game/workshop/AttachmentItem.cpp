@@ -3,7 +3,6 @@
 #include "game/workshop/AttachmentItem.h"
 
 #include "game/audio/SoundPlayer.h"
-
 #include "game/core/Constant.h"
 #include "game/core/EventManager.h"
 #include "game/core/Events.h"

@@ -3,7 +3,6 @@
 #include "game/workshop/MergeController.h"
 
 #include "game/audio/SoundPlayer.h"
-
 #include "game/core/Constant.h"
 #include "game/data/SaveManager.h"
 #include "game/data/SupplySaveData.h"
