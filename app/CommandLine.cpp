@@ -95,6 +95,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& options)
     cli.add_option("--decode-save", options.decodeSave, "Print a save file as JSON")->check(CLI::ExistingFile);
     cli.add_option("--render-icons", options.renderIcons, "Draw every gun's and crate's sprite into this folder, laid out like assets/sprites (needs a display)")
         ->check(NonEmpty("needs the folder to draw the icons into"));
+    cli.add_option("--render-sounds", options.renderSounds, "Write every sound effect as a WAV file into this folder and print its levels")
+        ->check(NonEmpty("needs the folder to write the sounds into"));
     cli.add_option("--level-test", options.levelTest,
                    "Play regular level N again and again with the current gun, steered by a simple bot (by the "
                    "autoplay bot with --autoplay)")

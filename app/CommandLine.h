@@ -25,6 +25,7 @@ struct Options {
     bool checkContent = false;
     std::string decodeSave;
     std::string renderIcons;
+    std::string renderSounds;
     int levelTest = 0;  // 0: the game; N: regular level N again and again
     bool autoplay = false;  // the bot plays, through the pointer
     int runs = 0;           // with autoplay: stop after N completed runs (0: play on)

@@ -63,6 +63,7 @@ int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options
     }
     engine::World& world = session.World();
     drawer->LoadEnvironment(world);
+    session.StartSound();
 
     // A screenshot is taken of a frame by its number, and a recorded play-through is replayed
     // frame by frame: the game then steps a fixed 1/60 s a frame, so frame N shows the same

@@ -7,6 +7,7 @@
 #include "InputRecorder.h"
 #include "ReplayFile.h"
 #include "ReplayPlayer.h"
+#include "SoundTool.h"
 #include "WindowedLoop.h"
 #include "engine/EngineSystems.h"
 #include "engine/core/Log.h"
@@ -212,6 +213,9 @@ int main(int argc, char** argv)
     }
     if (!options.renderIcons.empty()) {
         return app::RenderIcons(AssetsFolder(options.assets), options.renderIcons);
+    }
+    if (!options.renderSounds.empty()) {
+        return app::RenderSounds(options.renderSounds);
     }
     if (!options.decodeSave.empty()) {
         return RunDecodeSave(options.decodeSave, options.assets);

@@ -8,6 +8,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/World.h"
+#include "game/audio/SoundSettings.h"
 #include "game/core/Constant.h"
 #include "game/core/GameSession.h"
 #include "game/core/GameTypes.h"
@@ -474,7 +475,9 @@ void CheckSettings(const engine::Content& content, std::vector<std::string>& pro
     const std::string file(SaveManager::k_SettingsFile);
     if (std::string problem = SaveSettings::CheckFile(content.Resolve(file), file); !problem.empty()) {
         problems.push_back(std::move(problem) + " (play would neither read nor write saves)");
+        return;
     }
+    (void)SoundSettings::FromFile(content.Resolve(file), file, problems);
 }
 
 // Every PNG anywhere under the content folder, decoded by the loader the game uses.

@@ -3,6 +3,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/core/SpriteLibrary.h"
+#include "game/audio/SoundPlayer.h"
 #include "game/core/GameMain.h"
 #include "game/core/GameTypes.h"
 #include "game/data/SaveManager.h"
@@ -55,6 +56,17 @@ void GameSession::Frame(float dt)
             spdlog::error("Content \"{}\": {}", m_Options.assets.string(), m_Failure);
         }
     }
+}
+
+void GameSession::StartSound()
+{
+    const std::string file(SaveManager::k_SettingsFile);
+    std::vector<std::string> problems;
+    const SoundSettings settings = SoundSettings::FromFile(m_Options.assets / file, file, problems);
+    for (const std::string& problem : problems) {
+        spdlog::warn("Settings: {}", problem);
+    }
+    m_World.Services().Get<SoundPlayer>().Open(settings, m_Options.seed);
 }
 
 bool GameSession::Boot()

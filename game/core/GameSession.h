@@ -50,6 +50,10 @@ public:
     // reason once and the app stops (see Failed).
     void Frame(float dt);
 
+    // Opens the sound device with the settings file's volume and the session's seed; where
+    // there is none the game stays silent. Only a window's loop calls it: headless is silent.
+    void StartSound();
+
     // True once the game cannot go on: content it needs at start failed to load.
     [[nodiscard]] bool Failed() const { return !m_Failure.empty(); }
     // What failed and in which file; empty while all is well.

@@ -5,6 +5,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Text.h"
+#include "game/audio/SoundPlayer.h"
 
 #include <array>
 #include <charconv>  // Required for: std::to_chars (shortest round-trip float text)
@@ -80,6 +81,7 @@ engine::Tween Utils::ScoreRolling(engine::ui::Text& textUI, std::int64_t oldScor
     const engine::Ref<engine::ui::Text> label(textUI);
     auto write = [label](float value) {
         if (engine::ui::Text* text = label.GetLive()) {
+            SoundPlayer::Of(text->GetWorld()).Play(SoundEffect::MoneyTick);
             text->SetText(FormatGameNumberString(static_cast<std::int64_t>(value)));
         }
     };

@@ -1,6 +1,7 @@
 // Bullet-mode gates: unlocking by hits, the filling icon and the mode given on passing.
 #include "game/level/FunctionalGate.h"
 
+#include "game/audio/SoundPlayer.h"
 #include "game/level/TrackContact.h"
 #include "game/runner/Bullet.h"
 #include "game/runner/PlayerController.h"
@@ -149,6 +150,7 @@ void FunctionalGate::ActivateGate()
         case GateType::Incendiary: runner->BulletChangeIncendiary(); break;
         }
     }
+    SoundPlayer::Of(GetWorld()).Play(SoundEffect::GateGood);
     m_Applied = true;
     GetWorld().Destroy(GetObject());
 }

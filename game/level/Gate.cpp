@@ -1,6 +1,7 @@
 // Stat gates: their value and tint, bullet hits, and the runner passing through.
 #include "game/level/Gate.h"
 
+#include "game/audio/SoundPlayer.h"
 #include "game/level/DoubleGates.h"
 #include "game/level/TrackContact.h"
 #include "game/runner/Bullet.h"
@@ -165,6 +166,7 @@ void Gate::ActivateGate()
         GetWorld().Destroy(partner->GetObject());
         m_ConnectingGate.Reset();
     }
+    SoundPlayer::Of(GetWorld()).Play(m_Value >= 0.0f ? SoundEffect::GateGood : SoundEffect::GateBad);
     m_Applied = true;
     CompleteLabelTweens();
     GetWorld().Destroy(GetObject());

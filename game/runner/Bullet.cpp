@@ -3,6 +3,7 @@
 #include "game/runner/Bullet.h"
 
 #include "engine/scene/FieldList.h"
+#include "game/audio/SoundPlayer.h"
 #include "game/core/PoolManager.h"
 
 #include "engine/scene/SceneObject.h"
@@ -31,10 +32,13 @@ void Bullet::Fire(const glm::vec3& direction)
 
 void Bullet::HitTarget()
 {
-    if (!m_IsActive || m_IsPenetration) {
+    if (!m_IsActive) {
         return;
     }
-    Destory();
+    SoundPlayer::Of(GetWorld()).Play(SoundEffect::Hit);
+    if (!m_IsPenetration) {
+        Destory();
+    }
 }
 
 void Bullet::Destory()

@@ -1,6 +1,7 @@
 // Clips: filling, sending off to the conveyor, emptying and the throw-away.
 #include "game/runner/Clip.h"
 
+#include "game/audio/SoundPlayer.h"
 #include "game/level/LevelConveyor.h"
 #include "game/level/TrackContact.h"
 #include "game/runner/Bullet.h"
@@ -96,6 +97,7 @@ void Clip::Apply()
     }
     StopMove();
     m_Applied = true;
+    SoundPlayer::Of(GetWorld()).Play(SoundEffect::PickupClip);
     if (engine::SceneObject* bubble = m_NumBubble.Get()) {
         bubble->SetActive(false);
     }

@@ -3,6 +3,7 @@
 #include "game/runner/PlayerGun.h"
 
 #include "engine/scene/FieldList.h"
+#include "game/audio/SoundPlayer.h"
 #include "game/core/EventManager.h"
 #include "game/core/Events.h"
 #include "game/data/DataManager.h"
@@ -184,6 +185,7 @@ void PlayerGun::Shoot()
         return;
     }
     PulseOncePerFrame();
+    SoundPlayer::Of(GetWorld()).Play(SoundEffect::Shot);
     m_ShootTime = now;
     Bullet* first = SpawnOneBullet();
     if (config->IsSplit) {

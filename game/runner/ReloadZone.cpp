@@ -2,6 +2,7 @@
 // and the hand-over to the runner.
 #include "game/runner/ReloadZone.h"
 
+#include "game/audio/SoundPlayer.h"
 #include "game/core/Constant.h"
 #include "game/runner/CameraManager.h"
 #include "game/runner/Clip.h"
@@ -219,6 +220,7 @@ void ReloadZone::GunReady()
         return;
     }
     m_LoadedGuns.emplace_back(gun);
+    SoundPlayer::Of(GetWorld()).Play(SoundEffect::PickupGun);
     UpdateLoadedGunsPosition();
     m_CurrentGun.Reset();
     if (m_LoadedGuns.size() >= k_MaxGuns) {

@@ -4,6 +4,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/scene/FieldList.h"
 #include "engine/scene/SceneObject.h"
+#include "game/audio/SoundPlayer.h"
 #include "game/core/EventManager.h"
 #include "game/core/Events.h"
 #include "game/core/Utils.h"
@@ -102,6 +103,7 @@ UIBuyCrateButton::BuyResult UIBuyCrateButton::Buy(SupplySaveData& supply, bool& 
         return BuyResult::NotAfforded;
     }
     supply.OnBuyAction(levelUp);
+    SoundPlayer::Of(GetWorld()).Play(SoundEffect::CrateBuy);
     if (levelUp && grid != nullptr) {
         grid->CheckAttachmentItemMinimumLevels();  // crates on the grid rise to the new lowest level
     }

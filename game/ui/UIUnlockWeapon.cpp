@@ -6,6 +6,7 @@
 #include "engine/scene/World.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiTweens.h"
+#include "game/audio/SoundPlayer.h"
 #include "game/core/EventManager.h"
 #include "game/core/Events.h"
 #include "game/data/DataManager.h"
@@ -144,6 +145,7 @@ void UIUnlockWeapon::Show()
 {
     GetObject().SetActive(true);
     m_Presented = true;
+    SoundPlayer::Of(GetWorld()).Play(SoundEffect::UnlockFanfare);
     m_ScreenTween.Kill();
     m_Sequence.Kill();
     m_ShineTurn.Kill();

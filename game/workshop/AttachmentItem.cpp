@@ -2,6 +2,7 @@
 // slots it touches while dragged.
 #include "game/workshop/AttachmentItem.h"
 
+#include "game/audio/SoundPlayer.h"
 #include "game/core/Constant.h"
 #include "game/core/EventManager.h"
 #include "game/core/Events.h"
@@ -94,6 +95,7 @@ void AttachmentItem::LevelUp()
     AttachmentItemData raised = m_AttachmentItemData;
     raised.Level += 1;
     SetUp(raised);
+    SoundPlayer::Of(GetWorld()).Play(SoundEffect::CrateMerge);
     EventManager::Instance().Broadcast(CrateLevelUpEvent{raised.Level});
 }
 

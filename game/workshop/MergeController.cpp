@@ -2,6 +2,7 @@
 // drop through ray casts against the crates' and the platform's layers.
 #include "game/workshop/MergeController.h"
 
+#include "game/audio/SoundPlayer.h"
 #include "game/core/Constant.h"
 #include "game/data/SaveManager.h"
 #include "game/data/SupplySaveData.h"
@@ -540,8 +541,9 @@ void MergeController::EquipAttachmentItem(AttachmentItem& item, IAttachmentDropT
         return;
     }
     if (merge) {
-        // The slot raised the crate; the merge is told as one on the grid is.
+        // The slot raised the crate; the merge is told and heard as one on the grid is.
         EventManager::Instance().Broadcast(CrateLevelUpEvent{item.Level()});
+        SoundPlayer::Of(GetWorld()).Play(SoundEffect::CrateMerge);
     }
     ClearCellOf(item);
     if (item.EquippingSlot() == nullptr) {
