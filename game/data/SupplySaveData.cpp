@@ -148,7 +148,13 @@ bool SupplySaveData::ApplyPendingFit(GunBuildSaveData& guns) const
 
 SaveJsonValue SupplySaveData::ToJson() const
 {
-    return SaveFieldList<SupplySaveData>::Of().Write(*this);
+    SaveJsonValue json = SaveFieldList<SupplySaveData>::Of().Write(*this);
+    if (!HasPendingFit()) {
+        // Between moves the file keeps the layout it always had.
+        json.erase("PendingGunId");
+        json.erase("PendingAttachments");
+    }
+    return json;
 }
 
 SupplySaveData SupplySaveData::FromJson(const SaveJsonValue& json, SaveWarnings* warnings)

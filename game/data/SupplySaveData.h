@@ -14,7 +14,8 @@
 // is loaded (killed after step 1 or 2) is settled by writing its levels into the gun record
 // and clearing it (SettlePendingFit, done by the save store on loading either record). So
 // this record wins: the grid written in step 1 and the slot levels beside it are the move.
-// A save without the two members (older ones) simply has no pending fit.
+// The two members are written only while a move is pending, so between moves the file has
+// the layout it always had; a save without them (every older one) has no pending fit.
 #pragma once
 
 #include "game/data/AttachmentSaveData.h"
