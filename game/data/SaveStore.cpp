@@ -192,6 +192,32 @@ void SaveStore::RemoveLeftovers(std::string_view saveName) const
     }
 }
 
+void SaveStore::SettlePendingFit()
+{
+    Slot<SupplySaveData>& supply = SlotOf<SupplySaveData>();
+    Slot<GunBuildSaveData>& guns = SlotOf<GunBuildSaveData>();
+    if (!supply.Record) {
+        LoadSlot(supply);
+    }
+    if (!supply.Record->HasPendingFit()) {
+        return;
+    }
+    if (!guns.Record) {
+        LoadSlot(guns);
+    }
+    const int gunId = supply.Record->PendingGunId;
+    if (supply.Record->ApplyPendingFit(*guns.Record)) {
+        spdlog::warn("Save file '{}' lacked the last move of gun {}'s crates (the game stopped while saving it); "
+                     "the slot levels kept in '{}' are written into it",
+                     PathOf(GunBuildSaveData::k_SaveName).string(), gunId, PathOf(SupplySaveData::k_SaveName).string());
+        if (!Store(guns.Record.get())) {
+            return;  // the pending fit stays in the file until the gun record can take it
+        }
+    }
+    supply.Record->ClearPendingFit();
+    (void)Store(supply.Record.get());
+}
+
 // ---------------------------------------------------------------------------------------
 // Writing
 

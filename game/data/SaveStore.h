@@ -6,7 +6,10 @@
 // "<Name>.json.damaged-N" (never overwritten) and the backup, else the first-launch
 // defaults, is loaded. A missing or empty file with a good backup loads the backup too, and
 // whatever came from the backup is written back as the file at once, so the next start and
-// the next save build on it. A failed write keeps the record in memory.
+// the next save build on it. A failed write keeps the record in memory. Loading the supply or
+// the gun record loads the other too and settles a move between the grid and a gun that a
+// kill cut short (see SupplySaveData.h): the gun record takes the supply record's pending
+// slot levels, then the pending fit is cleared.
 #pragma once
 
 #include "game/data/GunBuildSaveData.h"
@@ -21,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 
 namespace Tallowgate {
 
@@ -46,6 +50,9 @@ public:
         Slot<T>& slot = SlotOf<T>();
         if (!slot.Record) {
             LoadSlot(slot);
+            if constexpr (std::is_same_v<T, SupplySaveData> || std::is_same_v<T, GunBuildSaveData>) {
+                SettlePendingFit();
+            }
         }
         return *slot.Record;
     }
@@ -163,6 +170,7 @@ private:
     void LogNotReadWithoutKey(std::string_view saveName) const;
     void LogNotWritten(std::string_view saveName, std::string_view reason) const;
 
+    void SettlePendingFit();
     [[nodiscard]] LoadSource Load(std::string_view saveName, const Decoder& decode, std::string& backupText);
     [[nodiscard]] bool TryDecodeFile(const std::filesystem::path& path, const Decoder& decode, bool& empty,
                                      std::string* text = nullptr);

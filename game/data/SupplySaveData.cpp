@@ -2,6 +2,7 @@
 #include "game/data/SupplySaveData.h"
 
 #include "game/data/DataManager.h"
+#include "game/data/GunBuildSaveData.h"
 #include "game/data/SaveArithmetic.h"
 #include "game/data/SaveFieldList.h"
 #include "game/data/SaveManager.h"
@@ -17,7 +18,9 @@ void SupplySaveData::DeclareSaveFields(SaveFieldList<SupplySaveData>& f)
     f.Add("BuyTimes", &SupplySaveData::BuyTimes, SaveRule::AtLeast(0))
         .Add("CurrentLevel", &SupplySaveData::CurrentLevel, SaveRule::AtLeast(1))
         .Add("GridAttachmentItems", &SupplySaveData::GridAttachmentItems,
-             SaveRule::KeysBetween(0, k_GridPositionCount - 1, "not on the grid"));
+             SaveRule::KeysBetween(0, k_GridPositionCount - 1, "not on the grid"))
+        .Add("PendingGunId", &SupplySaveData::PendingGunId, SaveRule::AtLeast(k_NoPendingGun))
+        .Add("PendingAttachments", &SupplySaveData::PendingAttachments, SaveRule::AtLeast(0));
 }
 
 namespace {
@@ -79,9 +82,79 @@ void SupplySaveData::Save()
     SaveManager::SaveThroughInstance(this);
 }
 
+void SupplySaveData::NotePendingFit(int gunId, int slotIndex, int level)
+{
+    if (HasPendingFit() && PendingGunId != gunId) {
+        spdlog::error("SupplySaveData: one move changes slots of gun {} and gun {}; gun {} is saved on its own",
+                      PendingGunId, gunId, PendingGunId);
+        if (SaveManager* saves = SaveManager::Instance()) {
+            saves->GetGunBuildSaveData().Save();
+        }
+        ClearPendingFit();
+    }
+    PendingGunId = gunId;
+    PendingAttachments.Set(slotIndex, level);
+}
+
+void SupplySaveData::ClearPendingFit()
+{
+    PendingGunId = k_NoPendingGun;
+    PendingAttachments = {};
+}
+
+void SupplySaveData::EndMove()
+{
+    m_MoveOpen = false;
+    if (!HasPendingFit()) {
+        Save();  // the grid alone changed
+        return;
+    }
+    Save();  // the grid after the move and the slot levels that go with it, in one write
+    if (SaveManager* saves = SaveManager::Instance()) {
+        saves->GetGunBuildSaveData().Save();
+    }
+    ClearPendingFit();
+    Save();
+}
+
+void SupplySaveData::EndMoveWithoutGrid()
+{
+    m_MoveOpen = false;
+    if (!HasPendingFit()) {
+        return;
+    }
+    if (SaveManager* saves = SaveManager::Instance()) {
+        saves->GetGunBuildSaveData().Save();
+    }
+    ClearPendingFit();
+}
+
+bool SupplySaveData::ApplyPendingFit(GunBuildSaveData& guns) const
+{
+    if (!HasPendingFit()) {
+        return false;
+    }
+    GunSaveData& gun = guns.GetGunSaveData(PendingGunId);
+    bool changed = false;
+    for (const int slot : PendingAttachments.Keys()) {
+        const int level = *PendingAttachments.Find(slot);
+        if (gun.GetAttachmentLevel(slot) != level) {
+            gun.SetAttachmentLevel(slot, level);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 SaveJsonValue SupplySaveData::ToJson() const
 {
-    return SaveFieldList<SupplySaveData>::Of().Write(*this);
+    SaveJsonValue json = SaveFieldList<SupplySaveData>::Of().Write(*this);
+    if (!HasPendingFit()) {
+        // Between moves the file keeps the layout it always had.
+        json.erase("PendingGunId");
+        json.erase("PendingAttachments");
+    }
+    return json;
 }
 
 SupplySaveData SupplySaveData::FromJson(const SaveJsonValue& json, SaveWarnings* warnings)

@@ -3,6 +3,7 @@
 
 #include "game/data/GunBuildSaveData.h"
 #include "game/data/SaveManager.h"
+#include "game/data/SupplySaveData.h"
 #include "game/workshop/IAttachmentDropTarget.h"
 #include "game/workshop/IAttachmentItem.h"
 #include "game/workshop/IAttachmentItemSource.h"
@@ -202,14 +203,23 @@ void GunBuilder::SaveDatas()
                      saves == nullptr ? "no save store" : "no PlayerGun beside it");
         return;
     }
+    const int gunId = playerGun->GetGunData().Id;
     GunBuildSaveData& gunRecord = saves->GetGunBuildSaveData();
-    GunSaveData& record = gunRecord.GetGunSaveData(playerGun->GetGunData().Id);
+    GunSaveData& record = gunRecord.GetGunSaveData(gunId);
+    SupplySaveData& supply = saves->GetSupplySaveData();
     for (const engine::Ref<AttachmentSlot>& ref : m_AttachmentSlots) {
         if (const AttachmentSlot* slot = ref.Get()) {
             record.SetAttachmentLevel(slot->Index(), slot->AttachmentLevel());
+            if (supply.IsMoveOpen()) {
+                supply.NotePendingFit(gunId, slot->Index(), slot->AttachmentLevel());
+            }
         }
     }
-    gunRecord.Save();
+    if (!supply.IsMoveOpen()) {
+        gunRecord.Save();  // the gun alone changed: its one file is written whole
+    }
+    // Otherwise the grid is saving a move between itself and this gun: it writes both
+    // records in an order a kill cannot break (SupplySaveData.h).
 }
 
 void GunBuilder::UpdateGunsColor(const GunAttachment* model)

@@ -15,7 +15,9 @@
 //   UnequipAttachment(item or slot)     a crate dragged out of its slot back to the grid
 //   UpdateEquipAttachment(slot, level)  a fitted crate's level changed by the grid
 //   GetEquippedAttachmentItem(slot)     the crate in a slot, or null
-// Each change is saved at once and re-derives the gun's stats.
+// Each change re-derives the gun's stats and is saved at once, except while the merge grid
+// is saving a move between itself and the gun (SupplySaveData::BeginMove): then the levels
+// go to the supply record's pending fit and the grid writes both records in a safe order.
 #pragma once
 
 #include "game/runner/Gun.h"

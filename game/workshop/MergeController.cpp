@@ -112,10 +112,13 @@ void MergeController::Initialize()
 
 void MergeController::SaveDatas()
 {
+    SupplySaveData* supply = Supply();
     if (m_Refused || !m_Loaded) {
+        if (supply != nullptr && supply->IsMoveOpen()) {
+            supply->EndMoveWithoutGrid();  // the gun's part of the drop is still saved
+        }
         return;  // a grid that never loaded must not write an empty grid over the player's
     }
-    SupplySaveData* supply = Supply();
     if (supply == nullptr) {
         if (!m_WarnedNoSaves) {
             spdlog::warn("MergeController on '{}': no save store; the grid is not saved", GetObject().Name());
@@ -128,7 +131,11 @@ void MergeController::SaveDatas()
         supply->SetGridAttachmentItemData(position, item != nullptr ? std::optional(AttachmentSaveData{item->Level()})
                                                                     : std::nullopt);
     }
-    supply->Save();
+    if (supply->IsMoveOpen()) {
+        supply->EndMove();  // the grid, and the gun when a slot changed, in a kill-safe order
+    } else {
+        supply->Save();
+    }
 }
 
 // ---- Crates ---------------------------------------------------------------------------------
@@ -468,6 +475,9 @@ void MergeController::MoveAttachmentItem(AttachmentItem& item, const engine::Poi
 
 void MergeController::PlaceAttachmentItem(AttachmentItem& item)
 {
+    if (SupplySaveData* supply = Supply()) {
+        supply->BeginMove();  // a drop may change the grid and the gun: SaveDatas writes both
+    }
     if (IAttachmentDropTarget* slot = item.GetAttachingSlot()) {
         EquipAttachmentItem(item, *slot);
     } else {

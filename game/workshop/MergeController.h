@@ -4,7 +4,10 @@
 // gun it is fitted, and anywhere else it goes back. The grid is kept in the supply record
 // (SupplySaveData) after every change. One instance; the first stays and a newcomer removes
 // itself. The live grid is also the world's crate source for the gun builder, which restores
-// fitted crates through it and hands merged-away crates back to it.
+// fitted crates through it and hands merged-away crates back to it. A drop that also changes
+// the gun's slots is saved as one move: the grid record first (carrying the slot levels),
+// then the gun record, so a kill at any moment neither loses nor doubles a crate
+// (SupplySaveData.h tells the order).
 //
 // Grid geometry: position p is column p mod C and row p div C; the cell centres lie in the
 // platform's local x-z plane, centred on its origin, m_GridWidth apart. Purchases, loading and

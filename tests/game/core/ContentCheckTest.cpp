@@ -347,3 +347,38 @@ TEST(ContentCheck, AStoredValueThatDoesNotReadIsNamedWithLevelObjectAndKey)
 }
 
 }  // namespace
+
+// A small content folder of three crate levels whose table names crates the configuration
+// lacks: each missing name is listed with the table's line, as a template and as a sprite,
+// and the names that are there are not; the command fails on them.
+TEST(ContentCheck, NamesEveryCrateTheTableGivesThatTheCrateConfigurationLacks)
+{
+    support::ContentFolder folder;
+    folder.Write("templates/crates/Crate1.json", R"({"name": "Crate1"})")
+        .Write("templates/crates/Crate2.json", R"({"name": "Crate2"})")
+        .Write("templates/crates/Crate3.json", R"({"name": "Crate3"})")
+        .Write("config/CratesConfig.json",
+               R"({"type": "CratesConfig",
+                   "m_Templates": [{"template": "Crate1"}, {"template": "Crate2"}, {"template": "Crate3"}],
+                   "m_CrateSprites": ["crates/Crate1", "crates/Crate2", "crates/Crate3"]})")
+        .Write("GameData/Crates.csv", "Level,Name\n1,Crate1\n2,crate2\n3,Crate 3\n");
+    std::vector<std::string> crateProblems;
+    for (const std::string& problem : Tallowgate::CheckContent(folder.Root())) {
+        if (problem.rfind("GameData/Crates.csv", 0) == 0) {
+            crateProblems.push_back(problem);
+        }
+    }
+    const std::string config = " in config/CratesConfig.json";
+    EXPECT_EQ(crateProblems,
+              (std::vector<std::string>{
+                  "GameData/Crates.csv: line 3, column Name: expected a crate template named crate2" + config,
+                  "GameData/Crates.csv: line 3, column Name: expected a crate sprite named crate2" + config,
+                  "GameData/Crates.csv: line 4, column Name: expected a crate template named Crate 3" + config,
+                  "GameData/Crates.csv: line 4, column Name: expected a crate sprite named Crate 3" + config,
+              }))
+        << "names are matched exactly, case and spaces included";
+
+    const support::AppResult run = support::RunApp({"--check-content", "--assets", folder.Root().string()});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find(crateProblems.empty() ? "?" : crateProblems.front()), std::string::npos) << run.output;
+}

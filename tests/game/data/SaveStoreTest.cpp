@@ -553,3 +553,88 @@ TEST_F(SaveStoreTest, AKillWhileRecoveringFromTheBackupAlwaysLeavesTheLastAcknow
 }
 
 }  // namespace
+
+// -----------------------------------------------------------------------------------------
+// A move between the grid and a gun cut short by a kill
+
+namespace {
+
+// The files as a kill leaves them after the grid's write of a move and before the gun's:
+// the crate of cell 4 (level 3) left the grid for slot 1 of gun 2, which the gun file does
+// not show yet; slot 0 keeps its level 2.
+void WriteCutShortFit(const std::filesystem::path& folder)
+{
+    SaveStore store(folder, SaveTest::TestSettings());
+    GunBuildSaveData& guns = store.Get<GunBuildSaveData>();
+    guns.GetGunSaveData(2).SetAttachmentLevel(0, 2);
+    guns.GetGunSaveData(2).SetAttachmentLevel(1, 0);
+    ASSERT_TRUE(store.Store(&guns));
+    SupplySaveData& supply = store.Get<SupplySaveData>();
+    supply.SetGridAttachmentItemData(3, AttachmentSaveData{1});
+    supply.SetGridAttachmentItemData(4, std::nullopt);
+    supply.NotePendingFit(2, 0, 2);
+    supply.NotePendingFit(2, 1, 3);
+    ASSERT_TRUE(store.Store(&supply));
+}
+
+}  // namespace
+
+TEST_F(SaveStoreTest, ACutShortFitIsFinishedWhicheverRecordIsLoadedFirst)
+{
+    for (const bool gunFirst : {false, true}) {
+        SCOPED_TRACE(gunFirst ? "gun record first" : "supply record first");
+        WriteCutShortFit(m_Folder.Path());
+        engine::LogCapture log;
+        SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
+        GunBuildSaveData* guns = gunFirst ? &store.Get<GunBuildSaveData>() : nullptr;
+        const SupplySaveData& supply = store.Get<SupplySaveData>();
+        guns = &store.Get<GunBuildSaveData>();
+        EXPECT_EQ(guns->GetGunSaveData(2).GetAttachmentLevel(1), 3) << "the crate is in the slot";
+        EXPECT_EQ(guns->GetGunSaveData(2).GetAttachmentLevel(0), 2);
+        EXPECT_EQ(supply.GetGridAttachmentItemData(4), std::nullopt) << "and not on the grid";
+        EXPECT_FALSE(supply.HasPendingFit());
+        EXPECT_TRUE(log.Contains("lacked the last move of gun 2")) << "the repair is told";
+
+        // Both files now hold the finished move: the next start has nothing to settle.
+        EXPECT_EQ(ReadBack<GunBuildSaveData>().GetGunSaveData(2).GetAttachmentLevel(1), 3);
+        EXPECT_FALSE(ReadBack<SupplySaveData>().HasPendingFit());
+    }
+}
+
+TEST_F(SaveStoreTest, AFitTheGunFileAlreadyShowsIsOnlyCleared)
+{
+    WriteCutShortFit(m_Folder.Path());
+    {
+        SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
+        GunBuildSaveData guns = store.Get<GunBuildSaveData>();  // settled: the gun write of the move
+    }
+    // The kill came after the gun's write: the grid file still carries the fit.
+    {
+        SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
+        SupplySaveData supply = store.Get<SupplySaveData>();
+        supply.NotePendingFit(2, 1, 3);
+        ASSERT_TRUE(store.Store(&supply));
+    }
+    const std::string gunFile = FileText("GunBuildSaveData.json");
+    engine::LogCapture log;
+    SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
+    EXPECT_FALSE(store.Get<SupplySaveData>().HasPendingFit());
+    EXPECT_EQ(store.Get<GunBuildSaveData>().GetGunSaveData(2).GetAttachmentLevel(1), 3);
+    EXPECT_EQ(FileText("GunBuildSaveData.json"), gunFile) << "nothing to write into the gun file";
+    EXPECT_FALSE(log.Contains("lacked")) << "nothing was missing";
+}
+
+TEST_F(SaveStoreTest, AGridFileFromBeforePendingFitsLoadsWithoutOne)
+{
+    SaveTest::WriteBytes(m_Folder / "SupplySaveData.json",
+                         SimpleAESEncryption::AESEncryption(
+                             "{\n  \"BuyTimes\": 3,\n  \"CurrentLevel\": 2,\n  \"GridAttachmentItems\": {\"0\": {\"Level\": 2}}\n}",
+                             SaveTest::TestSettings()));
+    engine::LogCapture log;
+    SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
+    const SupplySaveData& supply = store.Get<SupplySaveData>();
+    EXPECT_FALSE(supply.HasPendingFit());
+    EXPECT_EQ(supply.GetGridAttachmentItemData(0), AttachmentSaveData{2});
+    EXPECT_EQ(store.Get<GunBuildSaveData>(), GunBuildSaveData{}) << "no gun file: nothing was made up";
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+}

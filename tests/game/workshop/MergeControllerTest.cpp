@@ -17,6 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 namespace {
 
 using merge_test::FakeSlot;
@@ -309,18 +314,49 @@ TEST_F(MergeControllerTest, BuyingIntoAFullGridDoesNothing)
     EXPECT_EQ(MergeGridTestWorld::Supply().BuyTimes, buyTimes);
 }
 
-TEST_F(MergeControllerTest, RaisingTheMinimumLevelRaisesEveryLowerCrateAndIsSaved)
+std::string FileBytes(const std::filesystem::path& file)
 {
-    MergeController& grid = m_Workshop.Open({{0, 1}, {1, 2}, {2, 3}, {5, 4}});
-    FakeSlot& slot = m_Workshop.MakeSlot(0.3f, -0.5f);
-    AttachmentItem& fitted = m_Workshop.FitCrate(slot, 1);
-    MergeGridTestWorld::Supply().CurrentLevel = 3;
-    grid.CheckAttachmentItemMinimumLevels();
-    EXPECT_EQ(MergeGridTestWorld::LiveGrid(), (Grid{{0, 3}, {1, 3}, {2, 3}, {5, 4}}));
-    EXPECT_EQ(fitted.Level(), 3);
-    EXPECT_EQ(slot.FittedLevel, 3) << "the fitted crate's slot is rebuilt";
-    EXPECT_EQ(m_Workshop.SavedGrid(), (Grid{{0, 3}, {1, 3}, {2, 3}, {5, 4}}));
-    EXPECT_EQ(m_LevelUps.Count(), 0) << "no merge happened";
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(MergeGridCases, RaisingTheMinimumLevelRaisesEveryLowerCrateAndSavesTheGridOnlyWhenItChanged)
+{
+    struct Case {
+        const char* name;
+        Grid before;
+        int fitted;  // level of the crate fitted to the one slot
+        int levelSold;
+        Grid after;
+        int fittedAfter;
+        int slotRebuiltTo;  // 0: the slot was not asked to rebuild
+        bool gridSaved;
+    };
+    const Case cases[] = {
+        {"crates below rise, fitted ones too, and the rest stay", {{0, 1}, {1, 2}, {2, 3}, {5, 4}}, 1, 3,
+         {{0, 3}, {1, 3}, {2, 3}, {5, 4}}, 3, 3, true},
+        {"nothing below the level sold: nothing changes", {{0, 2}, {3, 5}}, 4, 2, {{0, 2}, {3, 5}}, 4, 0, false},
+        {"only the fitted crate is below: its slot is rebuilt, the grid file left", {{4, 3}}, 1, 2, {{4, 3}}, 2, 2,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MergeGridTestWorld workshop;
+        support::EventCounter<CrateLevelUpEvent> levelUps;
+        MergeController& grid = workshop.Open(c.before);
+        FakeSlot& slot = workshop.MakeSlot(0.3f, -0.5f);
+        AttachmentItem& fitted = workshop.FitCrate(slot, c.fitted);
+        const std::string gridFile = FileBytes(std::filesystem::path(workshop.DataFolder()) / "SupplySaveData.json");
+        MergeGridTestWorld::Supply().CurrentLevel = c.levelSold;
+        grid.CheckAttachmentItemMinimumLevels();
+        EXPECT_EQ(MergeGridTestWorld::LiveGrid(), c.after);
+        EXPECT_EQ(fitted.Level(), c.fittedAfter);
+        EXPECT_EQ(slot.FittedLevel, c.slotRebuiltTo) << "a fitted crate that rose has its slot rebuilt";
+        EXPECT_EQ(workshop.SavedGrid(), c.after) << "a raised crate never comes back at its old level";
+        EXPECT_EQ(FileBytes(std::filesystem::path(workshop.DataFolder()) / "SupplySaveData.json") != gridFile,
+                  c.gridSaved);
+        EXPECT_EQ(levelUps.Count(), 0) << "no merge happened";
+    }
 }
 
 TEST_F(MergeControllerTest, TheSavedGridIsReadBackOncePerCell)
