@@ -83,7 +83,7 @@ public:
                 m_World.World().GetContent().Resolve(std::string(Tallowgate::SaveManager::k_SettingsFile)));
             Tallowgate::SaveStore store(m_Data, settings);
             auto& guns = store.Get<Tallowgate::GunBuildSaveData>();
-            guns.UnlockGun(gunId);
+            guns.GetGunSaveData(gunId).Unlocked = true;
             guns.CurrentGunId = gunId;
             EXPECT_TRUE(store.Store(&guns));
         }
