@@ -324,8 +324,9 @@ std::vector<std::string> GunBuilder::ContentProblems(const std::string& where) c
         problems.push_back(where + ": the GunBuilder's m_Gun names no Gun with a body (the slots would not follow it)");
     }
     if (!(m_WorkshopScale > 0.0f)) {
-        problems.push_back(where + ": the GunBuilder's m_WorkshopScale " + std::to_string(m_WorkshopScale) +
-                           " is not above 0 (the gun would vanish from the turntable)");
+        problems.push_back(fmt::format("{}: the GunBuilder's m_WorkshopScale {} is not above 0 (the gun would vanish "
+                                       "from the turntable)",
+                                       where, m_WorkshopScale));
     }
     std::set<int> indexes;
     for (std::size_t place = 0; place < m_AttachmentSlots.size(); ++place) {
