@@ -21,7 +21,7 @@ void CameraManager::DeclareFields(engine::FieldList<CameraManager>& f)
     f.Add("m_VirtualCamera", &CameraManager::m_VirtualCamera);
 }
 
-const CameraManager::Preset CameraManager::k_GunLoaderView{{10.0f, 2.76f, 0.0f}, {0.0f, 0.0f, 0.0f}, {20.0f, -90.0f, 0.0f}};
+const CameraManager::Preset CameraManager::k_GunLoaderView{{5.7f, 1.36f, 0.0f}, {0.0f, 0.0f, 0.0f}, {26.0f, -90.0f, 0.0f}};
 const CameraManager::Preset CameraManager::k_PlayerView{{0.7f, 5.2f, -9.7f}, {0.0f, 1.6f, 0.0f}, {28.069f, -4.5f, 0.0f}};
 const CameraManager::Preset CameraManager::k_ReloadZoneView{{7.82f, 3.07f, -6.76f}, {0.0f, 0.0f, 0.0f}, {15.6f, -48.1f, 0.0f}};
 const CameraManager::Preset CameraManager::k_BonusView{{0.7f, 4.2f, -9.7f}, {0.0f, 1.6f, 0.0f}, {20.0f, -4.5f, 0.0f}};

@@ -20,7 +20,10 @@ namespace Tallowgate {
 
 void GunBuilder::DeclareFields(engine::FieldList<GunBuilder>& f)
 {
-    f.Add("m_Gun", &GunBuilder::m_Gun).Add("m_AttachmentSlots", &GunBuilder::m_AttachmentSlots);
+    f.Add("m_Gun", &GunBuilder::m_Gun)
+        .Add("m_AttachmentSlots", &GunBuilder::m_AttachmentSlots)
+        .Add("m_WorkshopScale", &GunBuilder::m_WorkshopScale)
+        .Add("m_WorkshopOffset", &GunBuilder::m_WorkshopOffset);
 }
 
 void GunBuilder::Awake()
@@ -264,6 +267,8 @@ void GunBuilder::ClearAttachmentItems()
 
 void GunBuilder::ShowAttachmentsUI()
 {
+    GetTransform().SetLocalScale(glm::vec3(m_WorkshopScale));
+    GetTransform().SetLocalPosition(m_WorkshopOffset);
     for (AttachmentSlot* slot : AttachmentSlots()) {
         slot->SetShowUI(true);
     }
@@ -271,6 +276,7 @@ void GunBuilder::ShowAttachmentsUI()
 
 void GunBuilder::HideAttachmentsUI()
 {
+    GetTransform().SetLocalScale(glm::vec3(1.0f));
     for (AttachmentSlot* slot : AttachmentSlots()) {
         slot->SetShowUI(false);
     }
@@ -326,6 +332,11 @@ std::vector<std::string> GunBuilder::ContentProblems(const std::string& where) c
     }
     if (m_Gun.Get() == nullptr || m_Gun->GunBody() == nullptr) {
         problems.push_back(where + ": the GunBuilder's m_Gun names no Gun with a body (the slots would not follow it)");
+    }
+    if (!(m_WorkshopScale > 0.0f)) {
+        problems.push_back(fmt::format("{}: the GunBuilder's m_WorkshopScale {} is not above 0 (the gun would vanish "
+                                       "from the turntable)",
+                                       where, m_WorkshopScale));
     }
     std::set<int> indexes;
     for (std::size_t place = 0; place < m_AttachmentSlots.size(); ++place) {

@@ -28,6 +28,8 @@
 #include "engine/scene/FieldListFwd.h"
 #include "engine/scene/Ref.h"
 
+#include <glm/vec3.hpp>  // Required for: the gun's place on the turntable
+
 #include <string>
 #include <vector>
 
@@ -65,9 +67,17 @@ public:
     [[nodiscard]] IAttachmentItem* GetEquippedAttachmentItem(const AttachmentSlot& slot) const;
 
     // ---- Badges -------------------------------------------------------------------------
-    // The slots' badges pop in (the workshop) or shrink away (the run).
+    // The slots' badges pop in (the workshop) or shrink away (the run). Showing them also
+    // stands the gun on the turntable as the workshop frames it: at its workshop scale, so
+    // that a small pistol and a long rifle fill about the same share of the screen, and at
+    // its workshop offset from the turntable's centre, so that its whole length with the
+    // badges stays on screen. Hiding them gives the gun back its own size for the run (the
+    // runner places it itself).
     void ShowAttachmentsUI();
     void HideAttachmentsUI();
+    // The size the gun is shown at on the turntable, and where it stands there.
+    [[nodiscard]] float WorkshopScale() const { return m_WorkshopScale; }
+    [[nodiscard]] const glm::vec3& WorkshopOffset() const { return m_WorkshopOffset; }
 
     // ---- Properties ---------------------------------------------------------------------
     // The gun's slots in slot order (the barrel first), live ones only.
@@ -100,6 +110,9 @@ private:
 
     engine::Ref<Gun> m_Gun;
     std::vector<engine::Ref<AttachmentSlot>> m_AttachmentSlots;
+    // Editor: the gun on the turntable. The slots' badges and drop zones are laid out for it.
+    float m_WorkshopScale = 1.0f;
+    glm::vec3 m_WorkshopOffset{0.0f};
 
     engine::Ref<PlayerGun> m_PlayerGun;
     // The crate fitted in each slot (by place in m_AttachmentSlots), as a handle on its component.

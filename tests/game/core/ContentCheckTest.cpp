@@ -131,6 +131,17 @@ void Write(const fs::path& file, const std::string& text)
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
 }
 
+// Replaces the first `from` in `file` with `to`; the test fails when `from` is not there.
+void Replace(const fs::path& file, const std::string& from, const std::string& to)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from << " is not in " << file;
+    text.replace(at, from.size(), to);
+    Write(file, text);
+}
+
 std::string ShippedSettingsWith(const std::string& key, const std::string& iv)
 {
     return R"({"SaveKey": ")" + key + R"(", "SaveIV": ")" + iv + R"("})";
@@ -168,6 +179,11 @@ TEST(ContentCheck, TheCommandListsEachDamageOfAShippedCopyWithItsFile)
              fs::resize_file(icon, fs::file_size(icon) / 2);
          },
          "sprites/icons/Pistol.png: cannot decode"},
+        {"a gun shown at no size on the turntable",
+         [](const fs::path& a) {
+             Replace(a / "templates/runner/guns/Pistol.json", "\"m_WorkshopScale\": 3.404", "\"m_WorkshopScale\": 0");
+         },
+         "templates/runner/guns/Pistol.json: the GunBuilder's m_WorkshopScale 0 is not above 0"},
         {"a PNG outside sprites/ that is not an image",
          [](const fs::path& a) { Write(a / "config/Notes.png", "not a picture"); },
          "config/Notes.png: cannot decode"},
@@ -183,17 +199,6 @@ TEST(ContentCheck, TheCommandListsEachDamageOfAShippedCopyWithItsFile)
         EXPECT_NE(run.output.find(": 1 problem\n"), std::string::npos) << "only the damage is listed\n" << run.output;
         fs::remove_all(assets);
     }
-}
-
-// Replaces the first `from` in `file` with `to`; the test fails when `from` is not there.
-void Replace(const fs::path& file, const std::string& from, const std::string& to)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from << " is not in " << file;
-    text.replace(at, from.size(), to);
-    Write(file, text);
 }
 
 struct Lack {

@@ -22,7 +22,7 @@ struct View {
     glm::vec3 cameraSpaceOffset;
     glm::vec3 euler;
 };
-const View k_Workshop{{10.0f, 2.76f, 0.0f}, {0.0f, 0.0f, 0.0f}, {20.0f, -90.0f, 0.0f}};
+const View k_Workshop{{5.7f, 1.36f, 0.0f}, {0.0f, 0.0f, 0.0f}, {26.0f, -90.0f, 0.0f}};
 const View k_Run{{0.7f, 5.2f, -9.7f}, {0.0f, 1.6f, 0.0f}, {28.069f, -4.5f, 0.0f}};
 const View k_ReloadFromRun{{7.82f, 3.07f, -6.76f}, {0.0f, 1.6f, 0.0f}, {15.6f, -48.1f, 0.0f}};
 const View k_BonusFromWorkshop{{0.7f, 4.2f, -9.7f}, {0.0f, 1.6f, 0.0f}, {20.0f, -4.5f, 0.0f}};

@@ -6,6 +6,7 @@
 
 #include "game/data/DataManager.h"
 #include "game/data/GunBuildSaveData.h"
+#include "game/workshop/GunBuilder.h"
 
 #include "engine/core/Log.h"
 
@@ -49,9 +50,15 @@ TEST_F(GunLoadControllerTest, PutsTheSavedCurrentGunOnTheTurntableAndReplacesItO
     ASSERT_NE(gun, nullptr);
     EXPECT_EQ(gun->GetGunData().Id, 3);
     EXPECT_EQ(gun->GetObject().Parent(), &m_Loader.GetObject());
-    EXPECT_EQ(gun->GetTransform().LocalPosition(), glm::vec3(0.0f));
-    EXPECT_LT(glm::distance(gun->GetTransform().Position(), m_Turntable.GetTransform().Position()), 1e-5f)
-        << "the gun stands at the turntable's centre";
+    // The gun stands on the turntable as its builder frames it for the workshop.
+    const Tallowgate::GunBuilder* builder = gun->GetComponent<Tallowgate::GunBuilder>();
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(gun->GetTransform().LocalPosition(), builder->WorkshopOffset());
+    EXPECT_EQ(gun->GetTransform().LocalScale(), glm::vec3(builder->WorkshopScale()));
+    EXPECT_LT(glm::distance(gun->GetTransform().Position(),
+                            m_Loader.GetTransform().TransformPoint(builder->WorkshopOffset())),
+              1e-5f)
+        << "the gun stands at its place on the turntable";
     EXPECT_FLOAT_EQ(gun->Damage(), gun->GetGunData().BaseDamage) << "no attachment is fitted yet";
 
     ASSERT_TRUE(m_Loader.LoadGun(2));
@@ -104,6 +111,8 @@ TEST_F(GunLoadControllerTest, TheRunnerTakesOverTheSameGunObjectWhichOutlivesThe
     ASSERT_EQ(runner.MainGun(), gun) << "the gun rides on the runner";
     EXPECT_LT(glm::distance(gun->GetTransform().Position(), runner.GunMount().GetTransform().Position()), 1e-4f)
         << "it has hopped onto the runner";
+    EXPECT_LT(glm::distance(gun->GetTransform().LossyScale(), glm::vec3(1.0f)), 1e-4f)
+        << "it runs at its own size, not the size the workshop showed it at";
 }
 
 TEST_F(GunLoadControllerTest, HandingOverWithoutAGunOrARunnerChangesNothingAndSaysWhy)
