@@ -37,7 +37,7 @@ void Haptics::Initialize()
 bool Haptics::Pulse(float seconds, float strength)
 {
     const std::uint64_t frame = m_World.FrameCount();
-    if (m_PulsedOnce && frame == m_LastPulseFrame) {
+    if (!m_Enabled || (m_PulsedOnce && frame == m_LastPulseFrame)) {
         return false;
     }
     m_PulsedOnce = true;
