@@ -1,9 +1,11 @@
 #include "WindowedLoop.h"
 
 #include "engine/input/PointerInput.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/FrameDrawer.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
+#include "game/data/SaveManager.h"
 
 #include <SDL.h>  // Required for: SDL_GetPerformanceCounter
 #include <spdlog/spdlog.h>
@@ -16,22 +18,7 @@ namespace app {
 namespace {
 
 constexpr float k_MaxFrameSeconds = 1.0f / 20.0f;  // a stall never jumps the game ahead further
-
-// The window's size, and its pointer events unless the bot has the pointer.
-void FeedPointer(engine::World& world, const engine::WindowEvents& events, bool botPlays)
-{
-    engine::PointerInput* input = engine::PointerInput::Of(world);
-    if (!input) {
-        return;
-    }
-    input->GetScreen().SetSize(events.Size);
-    if (botPlays) {
-        return;
-    }
-    for (const engine::WindowPointerEvent& e : events.Pointer) {
-        input->GetPointer().Inject({static_cast<engine::PointerEvent::Kind>(e.Type), e.Position});
-    }
-}
+constexpr int k_PausedWaitMs = 50;                  // a paused game waits for events instead of spinning
 
 bool WriteScreenshot(engine::Window& window, const std::filesystem::path& file)
 {
@@ -44,13 +31,88 @@ bool WriteScreenshot(engine::Window& window, const std::filesystem::path& file)
     return true;
 }
 
+std::filesystem::path PlacementFile(engine::World& world)
+{
+    return world.Services().Get<engine::DataFolder>().Path() / engine::WindowPlacement::k_FileName;
+}
+
+void SavePlacement(const engine::Window& window, const std::filesystem::path& file)
+{
+    if (const engine::FileResult written = window.Placement().Write(file); !written.Ok) {
+        spdlog::warn("Window placement: {}; the next start opens at the default place", written.Error);
+    }
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// One frame
+
+WindowedLoop::Outcome WindowedLoop::Step(const engine::WindowEvents& events, float dt)
+{
+    FeedPointer(events);
+    if (events.PauseBegan) {
+        spdlog::info("Window: paused (no focus or minimised)");
+        SaveProgress();
+    }
+    if (events.PauseEnded) {
+        spdlog::info("Window: playing again");
+    }
+    if (events.Paused()) {
+        return Outcome::Paused;
+    }
+    if (m_Bot) {
+        dt = Tallowgate::GameSession::k_FixedStep;
+        m_Bot->BeforeFrame();
+    }
+    m_Session.Frame(dt);
+    if (m_Session.Failed()) {
+        return Outcome::Failed;  // the session has logged what failed
+    }
+    if (m_Bot) {
+        m_Bot->AfterFrame();
+    }
+    return Outcome::Played;
+}
+
+void WindowedLoop::SaveProgress()
+{
+    Tallowgate::SaveManager* saves = Tallowgate::SaveManager::Instance();
+    if (saves == nullptr) {
+        return;  // the game has not started far enough to hold any progress
+    }
+    saves->SavePlayerSaveData(&saves->GetPlayerSaveData());
+    saves->SaveGunBuildSaveData(&saves->GetGunBuildSaveData());
+    saves->SaveSupplySaveData(&saves->GetSupplySaveData());
+}
+
+// The window's size, and its pointer events unless the bot has the pointer.
+void WindowedLoop::FeedPointer(const engine::WindowEvents& events)
+{
+    engine::PointerInput* input = engine::PointerInput::Of(m_Session.World());
+    if (!input) {
+        return;
+    }
+    input->GetScreen().SetSize(events.Size);
+    if (m_Bot) {
+        return;
+    }
+    for (const engine::WindowPointerEvent& e : events.Pointer) {
+        input->GetPointer().Inject({static_cast<engine::PointerEvent::Kind>(e.Type), e.Position});
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window
 
 int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options)
 {
+    engine::World& world = session.World();
+    const std::filesystem::path placementFile = PlacementFile(world);
     engine::WindowSettings settings;
     settings.Width = options.width;
     settings.Height = options.height;
+    settings.Placement = engine::WindowPlacement::Read(placementFile);
     std::unique_ptr<engine::Window> window = engine::Window::Create(settings);
     if (!window) {
         spdlog::error("No window could be opened; run with --headless where there is no display");
@@ -61,47 +123,58 @@ int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options
         spdlog::error("The renderer could not start");
         return 1;
     }
-    engine::World& world = session.World();
     drawer->LoadEnvironment(world);
+    WindowedLoop loop(session, options.bot);
 
     // A screenshot is taken of a frame by its number: the game then steps a fixed 1/60 s a frame,
     // so frame N shows the same moment however fast the machine draws.
     const bool fixedStep = !options.screenshot.empty();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     std::uint64_t last = SDL_GetPerformanceCounter();
-    for (int frame = 1; options.frames < 0 || frame <= options.frames; ++frame) {
-        const engine::WindowEvents& events = window->PumpEvents();
+    bool shownOnce = false;
+    for (int frame = 1; options.frames < 0 || frame <= options.frames;) {
+        const engine::WindowEvents& events = window->PumpEvents(window->Events().Paused() ? k_PausedWaitMs : 0);
         if (events.Quit) {
             break;
         }
-        FeedPointer(world, events, options.bot != nullptr);
+        if (events.PauseBegan) {
+            SavePlacement(*window, placementFile);
+        }
         const std::uint64_t now = SDL_GetPerformanceCounter();
-        float dt = fixedStep ? Tallowgate::GameSession::k_FixedStep
-                             : std::min(static_cast<float>((now - last) / ticksPerSecond), k_MaxFrameSeconds);
+        // A pause is no stall: the first frame after it starts the clock again.
+        const float realDt = events.PauseEnded ? 0.0f : static_cast<float>((now - last) / ticksPerSecond);
         last = now;
-        if (options.bot) {
-            dt = Tallowgate::GameSession::k_FixedStep;
-            options.bot->BeforeFrame();
+        const float dt = fixedStep ? Tallowgate::GameSession::k_FixedStep : std::min(realDt, k_MaxFrameSeconds);
+        const WindowedLoop::Outcome outcome = loop.Step(events, dt);
+        if (outcome == WindowedLoop::Outcome::Failed) {
+            return 1;
         }
-        session.Frame(dt);
-        if (session.Failed()) {
-            return 1;  // the session has logged what failed
-        }
-        if (options.bot) {
-            options.bot->AfterFrame();
+        if (events.Minimised) {
+            continue;  // nothing to show
         }
         drawer->Draw(world, window->DrawableSize());
-        const bool lastFrame = options.frames >= 0 && frame == options.frames;
-        if (!options.screenshot.empty() && (frame == options.atFrame || (options.atFrame < 0 && lastFrame))) {
-            if (!WriteScreenshot(*window, options.screenshot)) {
-                return 1;
+        if (outcome == WindowedLoop::Outcome::Played) {
+            const bool lastFrame = options.frames >= 0 && frame == options.frames;
+            if (!options.screenshot.empty() && (frame == options.atFrame || (options.atFrame < 0 && lastFrame))) {
+                if (!WriteScreenshot(*window, options.screenshot)) {
+                    return 1;
+                }
             }
+            ++frame;
         }
         window->SwapBuffers();
+        if (!shownOnce) {
+            shownOnce = true;
+            const auto elapsed = std::chrono::steady_clock::now() - options.started;
+            spdlog::info("First frame shown {} ms after start",
+                         std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+        }
         if (options.bot && options.bot->Finished()) {
             break;
         }
     }
+    loop.SaveProgress();
+    SavePlacement(*window, placementFile);
     if (options.bot) {
         std::printf("%s\n", options.bot->Summary().c_str());
         if (options.bot->Failed()) {

@@ -1,23 +1,52 @@
 // The game in a window: real time (clamped), pointer events from the window, the 3-D scene
-// and the UI drawn every frame, and a screenshot when one is asked for.
+// and the UI drawn every frame, and a screenshot when one is asked for. The game's time stops
+// while the window has no focus or is minimised (no run moves, no tween plays), and the
+// player's progress is saved as that pause begins and when the game is closed; the window's
+// place is remembered in the data folder for the next start.
 #pragma once
 
 #include "AutoPlay.h"
+#include "engine/platform/WindowEvents.h"
 #include "game/core/GameSession.h"
 
+#include <chrono>
 #include <filesystem>
 
 namespace app {
 
 struct WindowedOptions {
-    int frames = -1;                    // stop after this many frames; -1: until closed
+    int frames = -1;                    // stop after this many played frames; -1: until closed
     std::filesystem::path screenshot;   // written after the last frame, or after atFrame
     int atFrame = -1;
-    int width = 540;
+    int width = 540;                    // the default size, when no stored place is used
     int height = 960;
     // The bot that plays instead of the mouse; it plays at the headless game's fixed step, so
     // a seeded game shows the same frames as headless. Null: the player plays.
     AutoPlay* bot = nullptr;
+    // When the process started: the time to the first frame shown is logged from here.
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+};
+
+// What the game makes of one frame of window events, apart from the window itself, so that
+// tests can drive it with events of their own.
+class WindowedLoop {
+public:
+    enum class Outcome { Played, Paused, Failed };
+
+    WindowedLoop(Tallowgate::GameSession& session, AutoPlay* bot) : m_Session(session), m_Bot(bot) {}
+
+    // Gives the game the window's size and pointer, then plays one frame of `dt` seconds
+    // unless the window is paused. The frame a pause begins saves the progress first.
+    Outcome Step(const engine::WindowEvents& events, float dt);
+
+    // Writes every progress record through the game's save store (quitting, losing focus).
+    void SaveProgress();
+
+private:
+    void FeedPointer(const engine::WindowEvents& events);
+
+    Tallowgate::GameSession& m_Session;
+    AutoPlay* m_Bot;
 };
 
 // Runs until the window is closed, the frame count is reached, the bot has played its runs or

@@ -4,6 +4,7 @@
 #include "AutoPlay.h"
 #include "CommandLine.h"
 #include "IconTool.h"
+#include "PlayerSettingsHooks.h"
 #include "WindowedLoop.h"
 #include "engine/EngineSystems.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,7 @@
 #include "game/data/SaveSettings.h"
 #include "game/level/LevelRun.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -135,6 +137,7 @@ int RunHeadless(Tallowgate::GameSession& session, const app::Options& options, a
 
 int main(int argc, char** argv)
 {
+    const auto started = std::chrono::steady_clock::now();
     engine::UseEngineSystems();
     app::Options options;
     if (const std::optional<int> stop = app::ParseCommandLine(argc, argv, options)) {
@@ -160,6 +163,7 @@ int main(int argc, char** argv)
     if (!session.Boot()) {
         return app::k_ExitFailed;
     }
+    app::LoadPlayerSettings(session.World());
     Tallowgate::LevelRun* levelRun = nullptr;
     if (options.levelTest > 0) {
         levelRun = Tallowgate::LevelRun::Attach(session.World(), options.levelTest, {});
@@ -188,6 +192,7 @@ int main(int argc, char** argv)
     windowed.frames = options.frames;
     windowed.screenshot = options.screenshot;
     windowed.atFrame = options.atFrame;
+    windowed.started = started;
     ReadWindowSize(session.AssetsFolder(), windowed);
     return app::RunWindowed(session, windowed);
 }
