@@ -58,8 +58,8 @@ public:
     [[nodiscard]] engine::World& World() { return m_World; }
     [[nodiscard]] const std::filesystem::path& AssetsFolder() const { return m_Options.assets; }
 
-    // The shipped content folder: the source tree's assets/ when it exists, else assets/
-    // beside the executable's folder.
+    // The shipped content folder: an installed game's share/tallowgate, else the source
+    // tree's assets/ (see engine::AssetLocator).
     [[nodiscard]] static std::filesystem::path DefaultAssetsFolder();
 
     // Every PNG under sprites/ becomes a sprite named by its path ("icons/Pistol"); the content
