@@ -52,13 +52,13 @@ WindowedLoop::Outcome WindowedLoop::Step(const engine::WindowEvents& events, flo
 {
     FeedPointer(events);
     if (events.PauseBegan) {
-        spdlog::info("Window: paused (no focus or minimised)");
+        spdlog::info("Window: no focus or minimised{}", m_PauseWhenAway ? "; paused" : "");
         SaveProgress();
     }
-    if (events.PauseEnded) {
+    if (events.PauseEnded && m_PauseWhenAway) {
         spdlog::info("Window: playing again");
     }
-    if (events.Paused()) {
+    if (events.Paused() && m_PauseWhenAway) {
         return Outcome::Paused;
     }
     if (m_Bot) {
@@ -124,7 +124,8 @@ int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options
         return 1;
     }
     drawer->LoadEnvironment(world);
-    WindowedLoop loop(session, options.bot);
+    const bool scripted = options.frames >= 0 || !options.screenshot.empty() || options.bot != nullptr;
+    WindowedLoop loop(session, options.bot, !scripted);
 
     // A screenshot is taken of a frame by its number: the game then steps a fixed 1/60 s a frame,
     // so frame N shows the same moment however fast the machine draws.
@@ -132,8 +133,10 @@ int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     std::uint64_t last = SDL_GetPerformanceCounter();
     bool shownOnce = false;
+    WindowedLoop::Outcome outcome = WindowedLoop::Outcome::Played;
     for (int frame = 1; options.frames < 0 || frame <= options.frames;) {
-        const engine::WindowEvents& events = window->PumpEvents(window->Events().Paused() ? k_PausedWaitMs : 0);
+        const engine::WindowEvents& events =
+            window->PumpEvents(outcome == WindowedLoop::Outcome::Paused ? k_PausedWaitMs : 0);
         if (events.Quit) {
             break;
         }
@@ -145,11 +148,11 @@ int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options
         const float realDt = events.PauseEnded ? 0.0f : static_cast<float>((now - last) / ticksPerSecond);
         last = now;
         const float dt = fixedStep ? Tallowgate::GameSession::k_FixedStep : std::min(realDt, k_MaxFrameSeconds);
-        const WindowedLoop::Outcome outcome = loop.Step(events, dt);
+        outcome = loop.Step(events, dt);
         if (outcome == WindowedLoop::Outcome::Failed) {
             return 1;
         }
-        if (events.Minimised) {
+        if (outcome == WindowedLoop::Outcome::Paused && events.Minimised) {
             continue;  // nothing to show
         }
         drawer->Draw(world, window->DrawableSize());

@@ -1,8 +1,10 @@
 // The game in a window: real time (clamped), pointer events from the window, the 3-D scene
-// and the UI drawn every frame, and a screenshot when one is asked for. The game's time stops
-// while the window has no focus or is minimised (no run moves, no tween plays), and the
-// player's progress is saved as that pause begins and when the game is closed; the window's
-// place is remembered in the data folder for the next start.
+// and the UI drawn every frame, and a screenshot when one is asked for. While the player plays,
+// the game's time stops when the window has no focus or is minimised (no run moves, no tween
+// plays); a scripted run (a frame count, a screenshot or the bot) plays on, since its frames
+// must not wait on where a desktop puts the focus. Either way the progress is saved as the
+// window goes away and when the game is closed, and the window's place is remembered in the
+// data folder for the next start.
 #pragma once
 
 #include "AutoPlay.h"
@@ -33,10 +35,15 @@ class WindowedLoop {
 public:
     enum class Outcome { Played, Paused, Failed };
 
-    WindowedLoop(Tallowgate::GameSession& session, AutoPlay* bot) : m_Session(session), m_Bot(bot) {}
+    // `pauseWhenAway`: stop the game's time while the window is away (a player plays).
+    WindowedLoop(Tallowgate::GameSession& session, AutoPlay* bot, bool pauseWhenAway)
+        : m_Session(session), m_Bot(bot), m_PauseWhenAway(pauseWhenAway)
+    {
+    }
 
     // Gives the game the window's size and pointer, then plays one frame of `dt` seconds
-    // unless the window is paused. The frame a pause begins saves the progress first.
+    // unless the window is away and the loop pauses then. The frame the window goes away
+    // saves the progress first.
     Outcome Step(const engine::WindowEvents& events, float dt);
 
     // Writes every progress record through the game's save store (quitting, losing focus).
@@ -47,6 +54,7 @@ private:
 
     Tallowgate::GameSession& m_Session;
     AutoPlay* m_Bot;
+    bool m_PauseWhenAway;
 };
 
 // Runs until the window is closed, the frame count is reached, the bot has played its runs or

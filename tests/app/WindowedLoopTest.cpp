@@ -80,7 +80,7 @@ protected:
 
     support::ContentFolder m_Data;
     GameSession m_Session;
-    app::WindowedLoop m_Loop{m_Session, nullptr};
+    app::WindowedLoop m_Loop{m_Session, nullptr, true};
     engine::WindowEventQueue m_Queue;
 };
 
@@ -102,6 +102,18 @@ TEST_F(WindowedLoopTest, TheGamesTimeStopsWhileTheWindowIsAwayAndGoesOnAfter)
         EXPECT_EQ(world.FrameCount(), frames + 1);
         EXPECT_FLOAT_EQ(world.Time(), time + GameSession::k_FixedStep) << "one frame, not the time it was away";
     }
+}
+
+TEST_F(WindowedLoopTest, AScriptedRunPlaysOnWhereverTheFocusGoes)
+{
+    app::WindowedLoop scripted(m_Session, nullptr, false);
+    const std::uint64_t frames = m_Session.World().FrameCount();
+    m_Queue.BeginFrame();
+    m_Queue.Apply(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_EQ(scripted.Step(m_Queue.Events(), GameSession::k_FixedStep), app::WindowedLoop::Outcome::Played);
+    m_Queue.BeginFrame();
+    EXPECT_EQ(scripted.Step(m_Queue.Events(), GameSession::k_FixedStep), app::WindowedLoop::Outcome::Played);
+    EXPECT_EQ(m_Session.World().FrameCount(), frames + 2);
 }
 
 TEST_F(WindowedLoopTest, LosingFocusSavesTheProgressThroughTheSaveStore)
