@@ -36,8 +36,12 @@ std::filesystem::path PlacementFile(engine::World& world)
     return world.Services().Get<engine::DataFolder>().Path() / engine::WindowPlacement::k_FileName;
 }
 
+// Stores the window's place in `file` (none: a scripted run, which stores nothing).
 void SavePlacement(const engine::Window& window, const std::filesystem::path& file)
 {
+    if (file.empty()) {
+        return;
+    }
     if (const engine::FileResult written = window.Placement().Write(file); !written.Ok) {
         spdlog::warn("Window placement: {}; the next start opens at the default place", written.Error);
     }
@@ -108,11 +112,16 @@ void WindowedLoop::FeedPointer(const engine::WindowEvents& events)
 int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options)
 {
     engine::World& world = session.World();
-    const std::filesystem::path placementFile = PlacementFile(world);
+    // A scripted run opens at the default size (a screenshot has the same size on every
+    // machine) and leaves the player's remembered place alone.
+    const bool scripted = options.frames >= 0 || !options.screenshot.empty() || options.bot != nullptr;
+    const std::filesystem::path placementFile = scripted ? std::filesystem::path() : PlacementFile(world);
     engine::WindowSettings settings;
     settings.Width = options.width;
     settings.Height = options.height;
-    settings.Placement = engine::WindowPlacement::Read(placementFile);
+    if (!scripted) {
+        settings.Placement = engine::WindowPlacement::Read(placementFile);
+    }
     std::unique_ptr<engine::Window> window = engine::Window::Create(settings);
     if (!window) {
         spdlog::error("No window could be opened; run with --headless where there is no display");
@@ -124,7 +133,6 @@ int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options
         return 1;
     }
     drawer->LoadEnvironment(world);
-    const bool scripted = options.frames >= 0 || !options.screenshot.empty() || options.bot != nullptr;
     WindowedLoop loop(session, options.bot, !scripted);
 
     // A screenshot is taken of a frame by its number: the game then steps a fixed 1/60 s a frame,

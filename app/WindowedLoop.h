@@ -3,8 +3,8 @@
 // the game's time stops when the window has no focus or is minimised (no run moves, no tween
 // plays); a scripted run (a frame count, a screenshot or the bot) plays on, since its frames
 // must not wait on where a desktop puts the focus. Either way the progress is saved as the
-// window goes away and when the game is closed, and the window's place is remembered in the
-// data folder for the next start.
+// window goes away and when the game is closed. The player's window opens where it was left
+// (the place is kept in the data folder); a scripted run opens at the default size.
 #pragma once
 
 #include "AutoPlay.h"
