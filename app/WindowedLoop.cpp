@@ -3,6 +3,7 @@
 #include "engine/input/PointerInput.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/FrameDrawer.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
 #include "game/data/SaveManager.h"
@@ -34,6 +35,13 @@ bool WriteScreenshot(engine::Window& window, const std::filesystem::path& file)
 std::filesystem::path PlacementFile(engine::World& world)
 {
     return world.Services().Get<engine::DataFolder>().Path() / engine::WindowPlacement::k_FileName;
+}
+
+void LogFirstFrame(std::chrono::steady_clock::time_point started)
+{
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    spdlog::info("First frame shown {} ms after start",
+                 std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
 // Stores the window's place in `file` (none: a scripted run, which stores nothing).
@@ -133,6 +141,8 @@ int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options
         return 1;
     }
     drawer->LoadEnvironment(world);
+    // The game asked for haptics as its scene loaded, before there was a window to have them.
+    world.Services().Get<engine::Haptics>().Initialize();
     WindowedLoop loop(session, options.bot, !scripted);
 
     // A screenshot is taken of a frame by its number: the game then steps a fixed 1/60 s a frame,
@@ -140,7 +150,6 @@ int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options
     const bool fixedStep = !options.screenshot.empty();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     std::uint64_t last = SDL_GetPerformanceCounter();
-    bool shownOnce = false;
     WindowedLoop::Outcome outcome = WindowedLoop::Outcome::Played;
     for (int frame = 1; options.frames < 0 || frame <= options.frames;) {
         const engine::WindowEvents& events =
@@ -151,9 +160,9 @@ int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options
         if (events.PauseBegan) {
             SavePlacement(*window, placementFile);
         }
+        // The clock runs on through a pause's passes, so the frame after it steps only since the last pass.
         const std::uint64_t now = SDL_GetPerformanceCounter();
-        // A pause is no stall: the first frame after it starts the clock again.
-        const float realDt = events.PauseEnded ? 0.0f : static_cast<float>((now - last) / ticksPerSecond);
+        const float realDt = static_cast<float>((now - last) / ticksPerSecond);
         last = now;
         const float dt = fixedStep ? Tallowgate::GameSession::k_FixedStep : std::min(realDt, k_MaxFrameSeconds);
         outcome = loop.Step(events, dt);
@@ -164,22 +173,18 @@ int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options
             continue;  // nothing to show
         }
         drawer->Draw(world, window->DrawableSize());
-        if (outcome == WindowedLoop::Outcome::Played) {
-            const bool lastFrame = options.frames >= 0 && frame == options.frames;
-            if (!options.screenshot.empty() && (frame == options.atFrame || (options.atFrame < 0 && lastFrame))) {
-                if (!WriteScreenshot(*window, options.screenshot)) {
-                    return 1;
-                }
+        // The frame count and the screenshot belong to scripted runs, which never pause.
+        const bool lastFrame = options.frames >= 0 && frame == options.frames;
+        if (!options.screenshot.empty() && (frame == options.atFrame || (options.atFrame < 0 && lastFrame))) {
+            if (!WriteScreenshot(*window, options.screenshot)) {
+                return 1;
             }
-            ++frame;
         }
         window->SwapBuffers();
-        if (!shownOnce) {
-            shownOnce = true;
-            const auto elapsed = std::chrono::steady_clock::now() - options.started;
-            spdlog::info("First frame shown {} ms after start",
-                         std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+        if (frame == 1) {
+            LogFirstFrame(options.started);
         }
+        ++frame;
         if (options.bot && options.bot->Finished()) {
             break;
         }

@@ -19,6 +19,7 @@ public:
     Haptics& operator=(const Haptics&) = delete;
 
     // Opens the first haptic device if SDL's haptic subsystem can be started; safe to repeat.
+    // Without a window there is none, and a call once a window is open looks again.
     void Initialize();
     [[nodiscard]] bool HasDevice() const { return m_Device != nullptr; }
     // The player's choice: while off, no pulse counts or buzzes.
