@@ -8,6 +8,7 @@
 #include "ReplayFile.h"
 #include "ReplayPlayer.h"
 #include "SoundTool.h"
+#include "PlayerSettingsHooks.h"
 #include "WindowedLoop.h"
 #include "engine/EngineSystems.h"
 #include "engine/core/Log.h"
@@ -22,6 +23,7 @@
 #include "game/data/SaveSettings.h"
 #include "game/level/LevelRun.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -129,6 +131,7 @@ int RunHeadless(Tallowgate::GameSession& session, const app::Options& options, a
         }
     }
     spdlog::info("Ran {} frames headless", played);
+    session.SaveProgress();  // as a window does when it is closed
     if (bot) {
         std::printf("%s\n", bot->Summary().c_str());
         if (bot->Failed()) {
@@ -201,6 +204,7 @@ int Conclude(Tallowgate::GameSession& session, const app::Options& options, int 
 
 int main(int argc, char** argv)
 {
+    const auto started = std::chrono::steady_clock::now();
     engine::UseEngineSystems();
     app::Options options;
     if (const std::optional<int> stop = app::ParseCommandLine(argc, argv, options)) {
@@ -257,6 +261,7 @@ int main(int argc, char** argv)
     if (!session.Boot()) {
         return app::k_ExitFailed;
     }
+    app::LoadPlayerSettings(session.World());
     Tallowgate::LevelRun* levelRun = nullptr;
     if (options.levelTest > 0) {
         levelRun = Tallowgate::LevelRun::Attach(session.World(), options.levelTest, {});
@@ -293,6 +298,7 @@ int main(int argc, char** argv)
     windowed.frames = options.frames;
     windowed.screenshot = options.screenshot;
     windowed.atFrame = options.atFrame;
+    windowed.started = started;
     ReadWindowSize(session.AssetsFolder(), windowed);
     return Conclude(session, options, app::RunWindowed(session, windowed), replay, recorder.get());
 }

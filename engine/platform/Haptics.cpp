@@ -17,11 +17,11 @@ void Haptics::Initialize()
     if (m_Initialized) {
         return;
     }
-    m_Initialized = true;
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-        spdlog::info("Haptics: no window, no haptic feedback");
-        return;
+        spdlog::info("Haptics: no window (yet), no haptic feedback");
+        return;  // a window opened later asks again
     }
+    m_Initialized = true;
     if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0 || SDL_NumHaptics() < 1) {
         spdlog::info("Haptics: no haptic device");
         return;
@@ -37,7 +37,7 @@ void Haptics::Initialize()
 bool Haptics::Pulse(float seconds, float strength)
 {
     const std::uint64_t frame = m_World.FrameCount();
-    if (m_PulsedOnce && frame == m_LastPulseFrame) {
+    if (!m_Enabled || (m_PulsedOnce && frame == m_LastPulseFrame)) {
         return false;
     }
     m_PulsedOnce = true;

@@ -43,18 +43,38 @@ bool SetVSync(bool wanted)
     return on;
 }
 
-SDL_Window* OpenWindow(const WindowSettings& settings)
+// The stored placement when it lies on a display; else none, with a log line saying why.
+std::optional<WindowPlacement> UsablePlacement(const WindowSettings& settings)
+{
+    if (!settings.Placement) {
+        return std::nullopt;
+    }
+    const WindowPlacement& stored = *settings.Placement;
+    if (!stored.IsOnScreen(Window::Displays())) {
+        spdlog::warn("Window placement: the stored place ({}, {}) {} x {} lies off every display; the window opens "
+                     "centred at {} x {}",
+                     stored.Position.x, stored.Position.y, stored.Size.x, stored.Size.y, settings.Width,
+                     settings.Height);
+        return std::nullopt;
+    }
+    return stored;
+}
+
+SDL_Window* OpenWindow(const WindowSettings& settings, const std::optional<WindowPlacement>& placement)
 {
     RequestContext();
+    const glm::ivec2 position = placement ? placement->Position : glm::ivec2(SDL_WINDOWPOS_CENTERED);
+    const glm::ivec2 size = placement ? placement->Size : glm::ivec2(settings.Width, settings.Height);
     // No high-DPI drawable: pointer positions, the viewport and screenshots then share one
     // pixel space, which the camera's screen conversions rely on.
     Uint32 flags = SDL_WINDOW_OPENGL;
     flags |= settings.Resizable ? SDL_WINDOW_RESIZABLE : 0;
     flags |= settings.Visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-    SDL_Window* window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          settings.Width, settings.Height, flags);
+    SDL_Window* window = SDL_CreateWindow(settings.Title.c_str(), position.x, position.y, size.x, size.y, flags);
     if (window == nullptr) {
-        spdlog::error("Window: cannot open a {} x {} GL window: {}", settings.Width, settings.Height, SDL_GetError());
+        spdlog::error("Window: cannot open a {} x {} GL window: {}", size.x, size.y, SDL_GetError());
+    } else if (placement && placement->Fullscreen) {
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     return window;
 }
@@ -87,7 +107,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings)
         return nullptr;
     }
     s_VideoStarted = true;
-    SDL_Window* window = OpenWindow(settings);
+    const std::optional<WindowPlacement> placement = UsablePlacement(settings);
+    SDL_Window* window = OpenWindow(settings, placement);
     if (window == nullptr) {
         return nullptr;
     }
@@ -97,15 +118,22 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings)
         return nullptr;
     }
     const bool vsync = SetVSync(settings.VSync);
-    spdlog::info("Window: {} x {}, {}", settings.Width, settings.Height,
+    auto created = std::unique_ptr<Window>(new Window(window, context, vsync));
+    if (placement) {
+        created->m_Windowed = {placement->Position, placement->Size, false};  // also when it opened full screen
+    }
+    const glm::ivec2 size = created->Size();
+    spdlog::info("Window: {} x {}{}, {}", size.x, size.y, created->IsFullscreen() ? " (full screen)" : "",
                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    return std::unique_ptr<Window>(new Window(window, context, vsync));
+    return created;
 }
 
 Window::Window(SDL_Window* window, SDL_GLContext context, bool vsync)
     : m_Window(window), m_Context(context), m_VSync(vsync)
 {
     m_Queue.SetSize(Size());
+    SDL_GetWindowPosition(m_Window, &m_Windowed.Position.x, &m_Windowed.Position.y);
+    m_Windowed.Size = Size();
 }
 
 Window::~Window()
@@ -114,14 +142,66 @@ Window::~Window()
     SDL_DestroyWindow(m_Window);
 }
 
-const WindowEvents& Window::PumpEvents()
+const WindowEvents& Window::PumpEvents(int waitMs)
 {
     m_Queue.BeginFrame();
     SDL_Event event;
+    if (waitMs > 0 && SDL_WaitEventTimeout(&event, waitMs) != 0) {
+        m_Queue.Apply(event);
+    }
     while (SDL_PollEvent(&event) != 0) {
         m_Queue.Apply(event);
     }
+    if (m_Queue.Events().ToggleFullscreen) {
+        SetFullscreen(!IsFullscreen());
+    }
+    TrackWindowedPlacement();
     return m_Queue.Events();
+}
+
+bool Window::IsFullscreen() const
+{
+    return (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Window::SetFullscreen(bool fullscreen)
+{
+    TrackWindowedPlacement();  // the place to come back to
+    if (SDL_SetWindowFullscreen(m_Window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        spdlog::warn("Window: cannot {} full screen: {}", fullscreen ? "go" : "leave", SDL_GetError());
+        return;
+    }
+    spdlog::info("Window: {}", fullscreen ? "full screen" : "back to a window");
+}
+
+WindowPlacement Window::Placement() const
+{
+    WindowPlacement placement = m_Windowed;
+    placement.Fullscreen = IsFullscreen();
+    return placement;
+}
+
+void Window::TrackWindowedPlacement()
+{
+    constexpr Uint32 k_NotPlain = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_HIDDEN;
+    if ((SDL_GetWindowFlags(m_Window) & k_NotPlain) != 0) {
+        return;
+    }
+    SDL_GetWindowPosition(m_Window, &m_Windowed.Position.x, &m_Windowed.Position.y);
+    m_Windowed.Size = Size();
+}
+
+std::vector<DisplayArea> Window::Displays()
+{
+    std::vector<DisplayArea> displays;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayUsableBounds(i, &bounds) == 0 || SDL_GetDisplayBounds(i, &bounds) == 0) {
+            displays.push_back({{bounds.x, bounds.y}, {bounds.w, bounds.h}});
+        }
+    }
+    return displays;
 }
 
 void Window::SwapBuffers()

@@ -1,12 +1,16 @@
 // The game's window: SDL2 with an OpenGL 3.3 core context (functions through libepoxy),
-// vsync where available, and the frame's events pumped into WindowEvents. Headless runs
-// never create one.
+// vsync where available, and the frame's events pumped into WindowEvents. F11 switches between
+// the window and full screen (the desktop's own mode, so nothing flickers). The window can
+// open where the player left it (WindowPlacement). Headless runs never create one.
 #pragma once
 
 #include "engine/platform/WindowEvents.h"
+#include "engine/platform/WindowPlacement.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -17,6 +21,9 @@ struct WindowSettings {
     bool Resizable = true;
     bool Visible = true;
     bool VSync = true;
+    // Where the player left the window last time; used when it lies on a display (its size
+    // then replaces Width and Height), else the window opens centred at Width x Height.
+    std::optional<WindowPlacement> Placement;
 };
 
 class Window {
@@ -28,8 +35,9 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Reads every pending event into this frame's events.
-    const WindowEvents& PumpEvents();
+    // Reads every pending event into this frame's events, first waiting up to `waitMs` for
+    // one (a paused game need not spin). Acts on F11 itself.
+    const WindowEvents& PumpEvents(int waitMs = 0);
     // Shows the frame drawn into the back buffer.
     void SwapBuffers();
 
@@ -38,6 +46,13 @@ public:
     // Size of the GL drawable in pixels (the same as Size: the window asks for no high-DPI
     // drawable, so pointer, camera and screenshots agree).
     [[nodiscard]] glm::ivec2 DrawableSize() const;
+    [[nodiscard]] bool IsFullscreen() const;
+    void SetFullscreen(bool fullscreen);
+    // Where the window is, to be stored for the next start: the last position and size it had
+    // as a window (also while it is full screen, minimised or maximised) and whether it is full screen.
+    [[nodiscard]] WindowPlacement Placement() const;
+    // The usable area of every display (the desktop minus panels and docks).
+    [[nodiscard]] static std::vector<DisplayArea> Displays();
     // True when swaps wait for the display's refresh.
     [[nodiscard]] bool HasVSync() const { return m_VSync; }
     [[nodiscard]] const WindowEvents& Events() const { return m_Queue.Events(); }
@@ -46,11 +61,14 @@ public:
 
 private:
     Window(SDL_Window* window, SDL_GLContext context, bool vsync);
+    // Notes the window's position and size while it is a plain window.
+    void TrackWindowedPlacement();
 
     SDL_Window* m_Window;
     SDL_GLContext m_Context;
     bool m_VSync;
     WindowEventQueue m_Queue;
+    WindowPlacement m_Windowed;
 };
 
 }  // namespace engine

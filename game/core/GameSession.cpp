@@ -1,5 +1,6 @@
 #include "game/core/GameSession.h"
 
+#include "engine/platform/AssetLocator.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/core/SpriteLibrary.h"
@@ -26,14 +27,12 @@ GameSession::~GameSession() = default;
 
 fs::path GameSession::DefaultAssetsFolder()
 {
-    std::error_code ec;
 #ifdef TG_SOURCE_ASSETS
-    if (fs::is_directory(TG_SOURCE_ASSETS, ec)) {
-        return TG_SOURCE_ASSETS;
-    }
+    const fs::path source = TG_SOURCE_ASSETS;
+#else
+    const fs::path source;
 #endif
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path("assets") : exe.parent_path() / "assets";
+    return engine::AssetLocator::Find(engine::AssetLocator::ExecutableFolder(), source);
 }
 
 void GameSession::LoadSprites(const engine::Content& content, engine::SpriteLibrary& sprites)
@@ -56,6 +55,17 @@ void GameSession::Frame(float dt)
             spdlog::error("Content \"{}\": {}", m_Options.assets.string(), m_Failure);
         }
     }
+}
+
+void GameSession::SaveProgress()
+{
+    SaveManager* saves = SaveManager::Instance();
+    if (saves == nullptr) {
+        return;
+    }
+    saves->SavePlayerSaveData(&saves->GetPlayerSaveData());
+    saves->SaveGunBuildSaveData(&saves->GetGunBuildSaveData());
+    saves->SaveSupplySaveData(&saves->GetSupplySaveData());
 }
 
 void GameSession::StartSound()

@@ -54,6 +54,10 @@ public:
     // there is none the game stays silent. Only a window's loop calls it: headless is silent.
     void StartSound();
 
+    // Writes every progress record through the game's save store, as the game does when it is
+    // closed (and a window when it loses focus); nothing before the game holds any progress.
+    void SaveProgress();
+
     // True once the game cannot go on: content it needs at start failed to load.
     [[nodiscard]] bool Failed() const { return !m_Failure.empty(); }
     // What failed and in which file; empty while all is well.
@@ -62,8 +66,8 @@ public:
     [[nodiscard]] engine::World& World() { return m_World; }
     [[nodiscard]] const std::filesystem::path& AssetsFolder() const { return m_Options.assets; }
 
-    // The shipped content folder: the source tree's assets/ when it exists, else assets/
-    // beside the executable's folder.
+    // The shipped content folder: an installed game's share/tallowgate, else the source
+    // tree's assets/ (see engine::AssetLocator).
     [[nodiscard]] static std::filesystem::path DefaultAssetsFolder();
 
     // Every PNG under sprites/ becomes a sprite named by its path ("icons/Pistol"); the content

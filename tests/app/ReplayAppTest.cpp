@@ -88,8 +88,11 @@ TEST_F(ReplayAppTest, APlayThroughRecordedInTheWindowReplaysHeadlessToTheSameEnd
         GTEST_SKIP() << "no display (the test command runs the tests under xvfb-run)";
     }
     const std::string file = Folder() + "/window.replay";
+    // Each play starts from fresh saves of its own: the window saves the progress as it closes.
+    const std::string recordFolder = Folder() + "/recorded";
+    const std::string replayFolder = Folder() + "/replayed";
     const support::AppResult recorded =
-        support::RunApp({"--autoplay", "--frames", "900", "--record", file, "--data-dir", Folder()},
+        support::RunApp({"--autoplay", "--frames", "900", "--record", file, "--data-dir", recordFolder},
                         {{"ASAN_OPTIONS", "detect_leaks=0"}});
     ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
     const std::string windowHash = StateHashOf(recorded.output);
@@ -100,7 +103,8 @@ TEST_F(ReplayAppTest, APlayThroughRecordedInTheWindowReplaysHeadlessToTheSameEnd
     EXPECT_NE(text.find(" move "), std::string::npos) << "and its steering in the run";
     EXPECT_NE(text.find("\nend "), std::string::npos);
 
-    const support::AppResult replayed = support::RunApp({"--headless", "--replay", file, "--data-dir", Folder()});
+    const support::AppResult replayed =
+        support::RunApp({"--headless", "--replay", file, "--data-dir", replayFolder});
     EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
     EXPECT_EQ(StateHashOf(replayed.output), windowHash) << replayed.output;
     EXPECT_NE(replayed.output.find("ended on the recorded state " + windowHash), std::string::npos) << replayed.output;

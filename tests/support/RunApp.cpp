@@ -11,6 +11,12 @@ namespace support {
 
 AppResult RunApp(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& environment)
 {
+    return RunProgram(TG_APP_PATH, args, environment);
+}
+
+AppResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::vector<std::pair<std::string, std::string>>& environment)
+{
     AppResult result;
     int fds[2];
     if (pipe(fds) != 0) {
@@ -26,7 +32,7 @@ AppResult RunApp(const std::vector<std::string>& args, const std::vector<std::pa
             setenv(name.c_str(), value.c_str(), 1);
         }
         std::vector<char*> argv;
-        std::string app = TG_APP_PATH;
+        std::string app = program;
         argv.push_back(app.data());
         std::vector<std::string> copy = args;
         for (std::string& a : copy) {

@@ -16,6 +16,9 @@ struct AppResult {
 // `environment` adds NAME=value pairs to the child's environment.
 AppResult RunApp(const std::vector<std::string>& args,
                  const std::vector<std::pair<std::string, std::string>>& environment = {});
+// The same for another program (an installed copy of the game, a tool).
+AppResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::vector<std::pair<std::string, std::string>>& environment = {});
 
 // A new empty folder under the system's temporary folder.
 std::string MakeTempDir(const std::string& prefix);

@@ -39,4 +39,19 @@ TEST(Haptics, TwoWorldsKeepTheirOwnFramesAndCounts)
     EXPECT_EQ(inPreview.PulseCount(), 1u);
 }
 
+TEST(Haptics, WhileThePlayerHasThemOffNoPulseCounts)
+{
+    engine::World world;
+    auto& haptics = world.Services().Get<engine::Haptics>();
+    haptics.Initialize();
+    haptics.SetEnabled(false);
+    EXPECT_FALSE(haptics.Pulse());
+    world.Tick(1.0f / 60.0f);
+    EXPECT_FALSE(haptics.Pulse());
+    EXPECT_EQ(haptics.PulseCount(), 0u);
+    haptics.SetEnabled(true);
+    EXPECT_TRUE(haptics.Pulse()) << "switched on again, the same frame pulses";
+    EXPECT_EQ(haptics.PulseCount(), 1u);
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // Translation of SDL events into the frame's window events, without opening a window.
 #include "engine/platform/WindowEvents.h"
 
+#include "engine/input/Pointer.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,13 +26,31 @@ SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_
     return e;
 }
 
-SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y)
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID touch = 1)
 {
     SDL_Event e{};
     e.type = type;
+    e.tfinger.touchId = touch;
     e.tfinger.fingerId = id;
     e.tfinger.x = x;
     e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event WindowEvent(Uint8 which)
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = which;
+    return e;
+}
+
+SDL_Event Key(SDL_Keycode key, Uint8 repeat = 0)
+{
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.repeat = repeat;
     return e;
 }
 
@@ -96,6 +116,125 @@ TEST_F(WindowEventsTest, QuitAndResizeLastOneFrame)
     EXPECT_EQ(m_Queue.Events().Size, glm::ivec2(600, 800)) << "the size stays known";
     m_Queue.Apply(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
     ExpectPointer({{Kind::Down, {300, 400}}});
+}
+
+TEST_F(WindowEventsTest, TheMouseReportedAsATouchIsDroppedAndAFingerOffTheEdgeStaysOnIt)
+{
+    m_Queue.Apply(Mouse(SDL_MOUSEBUTTONDOWN, 54, 96));
+    m_Queue.Apply(Finger(SDL_FINGERDOWN, 0, 0.1f, 0.1f, SDL_MOUSE_TOUCHID));  // the same press again
+    m_Queue.Apply(Finger(SDL_FINGERMOTION, 0, 0.2f, 0.1f, SDL_MOUSE_TOUCHID));
+    m_Queue.Apply(Mouse(SDL_MOUSEBUTTONUP, 54, 96));
+    ExpectPointer({{Kind::Down, {54, 96}}, {Kind::Up, {54, 96}}});
+
+    m_Queue.BeginFrame();
+    m_Queue.Apply(Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f));
+    m_Queue.Apply(Finger(SDL_FINGERMOTION, 3, 1.4f, -0.2f));
+    m_Queue.Apply(Finger(SDL_FINGERUP, 3, 1.4f, -0.2f));
+    ExpectPointer({{Kind::Down, {270, 480}}, {Kind::Move, {540, 0}}, {Kind::Up, {540, 0}}});
+}
+
+TEST_F(WindowEventsTest, ATouchDrivesTheGamesPointerOnceAsTheMouseDoes)
+{
+    // What SDL reports for one tap on a touch screen: the finger, then its mouse copies.
+    const SDL_Event tap[] = {
+        Finger(SDL_FINGERDOWN, 4, 0.25f, 0.5f),
+        Mouse(SDL_MOUSEMOTION, 135, 480, SDL_TOUCH_MOUSEID),
+        Mouse(SDL_MOUSEBUTTONDOWN, 135, 480, SDL_TOUCH_MOUSEID),
+        Finger(SDL_FINGERMOTION, 4, 0.5f, 0.5f),
+        Mouse(SDL_MOUSEMOTION, 270, 480, SDL_TOUCH_MOUSEID),
+    };
+    for (const SDL_Event& e : tap) {
+        m_Queue.Apply(e);
+    }
+    engine::Pointer pointer;
+    for (const engine::WindowPointerEvent& e : m_Queue.Events().Pointer) {
+        pointer.Inject({static_cast<engine::PointerEvent::Kind>(e.Type), e.Position});
+    }
+    pointer.BeginFrame();
+    EXPECT_TRUE(pointer.PressedThisFrame());
+    EXPECT_TRUE(pointer.Held());
+    EXPECT_EQ(pointer.PressPosition(), glm::vec2(135, 480));
+    EXPECT_EQ(pointer.Position(), glm::vec2(270, 480));
+    EXPECT_EQ(pointer.FrameEvents().size(), 2u) << "one press and one move, no copies";
+
+    m_Queue.BeginFrame();
+    m_Queue.Apply(Finger(SDL_FINGERUP, 4, 0.5f, 0.5f));
+    m_Queue.Apply(Mouse(SDL_MOUSEBUTTONUP, 270, 480, SDL_TOUCH_MOUSEID));
+    for (const engine::WindowPointerEvent& e : m_Queue.Events().Pointer) {
+        pointer.Inject({static_cast<engine::PointerEvent::Kind>(e.Type), e.Position});
+    }
+    pointer.BeginFrame();
+    EXPECT_TRUE(pointer.ReleasedThisFrame());
+    EXPECT_FALSE(pointer.Held());
+}
+
+TEST_F(WindowEventsTest, LosingFocusOrBeingMinimisedPausesUntilBothAreBack)
+{
+    struct Step {
+        Uint8 Event;
+        bool Paused;
+        bool Began;
+        bool Ended;
+    };
+    const Step steps[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, true, true, false},
+        {SDL_WINDOWEVENT_MINIMIZED, true, false, false},    // still away: no second pause
+        {SDL_WINDOWEVENT_FOCUS_GAINED, true, false, false}, // focused, but still minimised
+        {SDL_WINDOWEVENT_RESTORED, false, false, true},
+        {SDL_WINDOWEVENT_MINIMIZED, true, true, false},
+        {SDL_WINDOWEVENT_RESTORED, false, false, true},
+        {SDL_WINDOWEVENT_HIDDEN, true, true, false},
+        {SDL_WINDOWEVENT_SHOWN, false, false, true},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, false, false, false}, // already playing
+    };
+    EXPECT_FALSE(m_Queue.Events().Paused()) << "a new window plays";
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        m_Queue.BeginFrame();
+        m_Queue.Apply(WindowEvent(steps[i].Event));
+        EXPECT_EQ(m_Queue.Events().Paused(), steps[i].Paused);
+        EXPECT_EQ(m_Queue.Events().PauseBegan, steps[i].Began);
+        EXPECT_EQ(m_Queue.Events().PauseEnded, steps[i].Ended);
+    }
+    // Away and back within one frame: the pause began (and its save happens) and ended.
+    m_Queue.BeginFrame();
+    m_Queue.Apply(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    m_Queue.Apply(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_FALSE(m_Queue.Events().Paused());
+    EXPECT_TRUE(m_Queue.Events().PauseBegan);
+    EXPECT_TRUE(m_Queue.Events().PauseEnded);
+}
+
+TEST_F(WindowEventsTest, APauseLetsGoOfTheHeldPointerAndIgnoresItUntilPlayResumes)
+{
+    for (const bool finger : {false, true}) {
+        SCOPED_TRACE(finger ? "a finger" : "the mouse");
+        m_Queue.BeginFrame();
+        m_Queue.Apply(finger ? Finger(SDL_FINGERDOWN, 2, 0.1f, 0.1f) : Mouse(SDL_MOUSEBUTTONDOWN, 54, 96));
+        m_Queue.Apply(finger ? Finger(SDL_FINGERMOTION, 2, 0.2f, 0.2f) : Mouse(SDL_MOUSEMOTION, 108, 192));
+        m_Queue.Apply(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+        m_Queue.Apply(Mouse(SDL_MOUSEMOTION, 300, 300));  // the mouse passing over the window
+        m_Queue.Apply(Finger(SDL_FINGERMOTION, 2, 0.9f, 0.9f));
+        m_Queue.Apply(Mouse(SDL_MOUSEBUTTONUP, 300, 300));
+        ExpectPointer({{Kind::Down, {54, 96}}, {Kind::Move, {108, 192}}, {Kind::Up, {108, 192}}});
+
+        m_Queue.BeginFrame();
+        m_Queue.Apply(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+        m_Queue.Apply(finger ? Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f) : Mouse(SDL_MOUSEBUTTONDOWN, 270, 480));
+        ExpectPointer({{Kind::Down, {270, 480}}});
+        m_Queue.Apply(finger ? Finger(SDL_FINGERUP, 5, 0.5f, 0.5f) : Mouse(SDL_MOUSEBUTTONUP, 270, 480));
+    }
+}
+
+TEST_F(WindowEventsTest, F11AsksForFullScreenOncePerPress)
+{
+    m_Queue.Apply(Key(SDLK_F10));
+    EXPECT_FALSE(m_Queue.Events().ToggleFullscreen);
+    m_Queue.Apply(Key(SDLK_F11));
+    EXPECT_TRUE(m_Queue.Events().ToggleFullscreen);
+    m_Queue.BeginFrame();
+    m_Queue.Apply(Key(SDLK_F11, 1));  // the key held down repeats
+    EXPECT_FALSE(m_Queue.Events().ToggleFullscreen);
 }
 
 }  // namespace
