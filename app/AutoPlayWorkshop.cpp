@@ -57,6 +57,23 @@ std::string Lower(std::string text)
     return text;
 }
 
+// The stat of `gun` that a comparison row of `type` shows.
+float& StatOf(AutoPlayWorkshop::GunStats& gun, Tallowgate::UIUnlockPerformanceCell::WeaponPerformanceType type)
+{
+    using Type = Tallowgate::UIUnlockPerformanceCell::WeaponPerformanceType;
+    switch (type) {
+    case Type::Damage:
+        return gun.Damage;
+    case Type::FireRate:
+        return gun.FireRate;
+    case Type::Range:
+        return gun.Range;
+    case Type::Income:
+        return gun.Income;
+    }
+    return gun.Damage;
+}
+
 // Whether a crate's visual has finished popping in (1) or shrinking away (0).
 bool ScaleSettled(float scale)
 {
@@ -558,7 +575,6 @@ void AutoPlayWorkshop::Check(const std::vector<SlotSight>& slots, const std::vec
 
 void AutoPlayWorkshop::SeeUnlock(const Tallowgate::UIUnlockWeapon& screen)
 {
-    using Type = Tallowgate::UIUnlockPerformanceCell::WeaponPerformanceType;
     GunStats from;
     GunStats to;
     bool read = screen.WeaponNameText() != nullptr;
@@ -567,24 +583,8 @@ void AutoPlayWorkshop::SeeUnlock(const Tallowgate::UIUnlockWeapon& screen)
             read = false;
             continue;
         }
-        float* fromValue = nullptr;
-        float* toValue = nullptr;
-        switch (cell->PerformanceType()) {
-        case Type::Damage:
-            fromValue = &from.Damage, toValue = &to.Damage;
-            break;
-        case Type::FireRate:
-            fromValue = &from.FireRate, toValue = &to.FireRate;
-            break;
-        case Type::Range:
-            fromValue = &from.Range, toValue = &to.Range;
-            break;
-        case Type::Income:
-            fromValue = &from.Income, toValue = &to.Income;
-            break;
-        }
-        read = read && ReadNumber(cell->FromText()->GetText(), *fromValue) &&
-               ReadNumber(cell->ToText()->GetText(), *toValue);
+        read = read && ReadNumber(cell->FromText()->GetText(), StatOf(from, cell->PerformanceType())) &&
+               ReadNumber(cell->ToText()->GetText(), StatOf(to, cell->PerformanceType()));
     }
     ++m_Unlocks;
     const std::string name = screen.WeaponNameText() ? screen.WeaponNameText()->GetText() : std::string("?");

@@ -3,8 +3,10 @@
 // platform with their "Lv.N" labels, the badges over the gun's slots with their range and
 // fitted level, the weapons button and the weapons bag) and acts through the finger alone:
 //   - a gun it chose to take after an unlock is picked in the weapons bag first;
-//   - the best crate each slot takes (in its range, above what is fitted) is dragged onto
-//     the slot; a better one first drags the fitted crate out onto the grid;
+//   - the best crate each slot takes (from its lowest level up, above what is fitted; past
+//     the top of its range a crate works as the top level) is dragged onto the slot; an
+//     equal crate dropped on the fitted one merges there; for a better one the fitted crate
+//     is first dragged out onto the grid;
 //   - two equal crates on the grid are merged by dragging one onto the other;
 //   - a crate is bought while the buy button takes presses (the price is covered) and the
 //     grid has a free cell.
