@@ -136,7 +136,7 @@ float DamageBefore(const PlayerController& runner, float dz)
 }  // namespace
 
 AutoPlay::AutoPlay(engine::World& world, Settings settings)
-    : m_World(world), m_Settings(settings), m_Random(settings.Seed)
+    : m_World(world), m_Settings(settings), m_Random(settings.Seed), m_Workshop(world, m_Random)
 {
     spdlog::info("autoplay: {} (seed {})",
                  m_Settings.Runs > 0 ? fmt::format("playing {} runs", m_Settings.Runs) : std::string("playing on"),
@@ -146,8 +146,11 @@ AutoPlay::AutoPlay(engine::World& world, Settings settings)
 std::string AutoPlay::Summary() const
 {
     const Tallowgate::Inventory* inventory = Tallowgate::Inventory::Existing();
-    return fmt::format("autoplay: {} level{} played, money {}, {} frames", m_RunsCompleted,
-                       m_RunsCompleted == 1 ? "" : "s", inventory ? inventory->Balance() : 0, m_Frames);
+    return fmt::format("autoplay: {} level{} played, money {}, {} frames; {} crates bought, {} merges, {} fits, {} "
+                       "of {} unlocked guns picked",
+                       m_RunsCompleted, m_RunsCompleted == 1 ? "" : "s", inventory ? inventory->Balance() : 0, m_Frames,
+                       m_Workshop.Buys(), m_Workshop.Merges(), m_Workshop.Fits(), m_Workshop.Picks(),
+                       m_Workshop.Unlocks());
 }
 
 glm::vec2 AutoPlay::ScreenSize() const
@@ -168,9 +171,9 @@ void AutoPlay::Fail(std::string why)
 // The screen: which phase it shows, and its buttons
 // ---------------------------------------------------------------------------------------
 
-engine::ui::Button* AutoPlay::VisibleButton(std::string_view label) const
+engine::ui::Button* AutoPlay::VisibleButton(engine::World& world, std::string_view label)
 {
-    for (engine::ui::Button* button : m_World.FindObjectsOfType<engine::ui::Button>()) {
+    for (engine::ui::Button* button : world.FindObjectsOfType<engine::ui::Button>()) {
         if (!button->IsInteractableNow()) {
             continue;
         }
@@ -258,8 +261,8 @@ void AutoPlay::BeforeFrame()
         return;
     }
 
-    engine::ui::Button* claim = VisibleButton(k_ClaimLabel);
-    engine::ui::Button* start = claim ? nullptr : VisibleButton(k_StartLabel);
+    engine::ui::Button* claim = VisibleButton(m_World, k_ClaimLabel);
+    engine::ui::Button* start = claim ? nullptr : VisibleButton(m_World, k_StartLabel);
     const Phase seen = claim ? Phase::Result
                        : start ? Phase::Workshop
                        : (PlayerController::Instance() && m_RunsStarted > m_RunsCompleted) ? Phase::Run
@@ -268,19 +271,31 @@ void AutoPlay::BeforeFrame()
         m_Phase = seen;
         m_PhaseFrames = 0;
         m_WaitFrames = -1;
+        if (m_Phase == Phase::Workshop) {
+            m_Workshop.BeginVisit();
+        }
     }
     switch (m_Phase) {
     case Phase::Waiting:
         break;
     case Phase::Workshop:
         if (m_Settings.Runs > 0 && m_RunsCompleted >= m_Settings.Runs) {
-            m_Finished = true;  // back in the workshop after the last claim: the progress is saved
-            spdlog::info("{}", Summary());
+            // Back in the workshop after the last claim: the progress is saved. A moment to
+            // let the crates and badges of the gun settle before the last look.
+            if (Reacted()) {
+                m_Finished = true;
+                spdlog::info("autoplay: workshop at the end: {}", m_Workshop.Describe());
+                spdlog::info("{}", Summary());
+            }
             return;
+        }
+        if (m_Workshop.Play()) {
+            break;  // buying, merging, fitting or picking a gun first
         }
         if (start) {
             TapWhenReady(*start);
             if (m_ReleaseNext) {
+                spdlog::info("autoplay: workshop before run {}: {}", m_RunsStarted + 1, m_Workshop.Describe());
                 ++m_RunsStarted;
                 m_RunFrames = 0;
                 m_Lean = m_Random.Range(-0.4f, 0.4f);
@@ -297,22 +312,26 @@ void AutoPlay::BeforeFrame()
         if (claim) {
             TapWhenReady(*claim);
             // The unlock screen's claim leads on to the result screen, whose claim ends the run.
-            if (m_ReleaseNext && !OnUnlockScreen(*claim)) {
-                OnClaim();
+            if (m_ReleaseNext) {
+                if (const Tallowgate::UIUnlockWeapon* unlock = UnlockScreenOf(*claim)) {
+                    m_Workshop.SeeUnlock(*unlock);
+                } else {
+                    OnClaim();
+                }
             }
         }
         break;
     }
 }
 
-bool AutoPlay::OnUnlockScreen(const engine::ui::Button& button)
+const Tallowgate::UIUnlockWeapon* AutoPlay::UnlockScreenOf(const engine::ui::Button& button)
 {
     for (const engine::SceneObject* up = &button.GetObject(); up; up = up->Parent()) {
-        if (up->GetComponent<Tallowgate::UIUnlockWeapon>()) {
-            return true;
+        if (const auto* screen = up->GetComponent<Tallowgate::UIUnlockWeapon>()) {
+            return screen;
         }
     }
-    return false;
+    return nullptr;
 }
 
 void AutoPlay::OnClaim()

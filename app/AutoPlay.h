@@ -1,7 +1,8 @@
 // The autoplay bot: plays the game as a sensible player would, from what the screen shows and
 // with nothing but the finger a player has. It looks at the buttons on the screen and what
 // stands on the track (where each thing is, the numbers on gates and blocks) and acts only
-// by injecting pointer events: in the workshop it presses START, in the run it holds the
+// by injecting pointer events: in the workshop it buys, merges and fits crates and takes a
+// better gun it has won (AutoPlayWorkshop), then presses START; in the run it holds the
 // finger down and drags towards the better side (the better-looking gate, the clips, the
 // money, away from blocks it cannot shoot through), and on the result screen it lifts the
 // finger and presses CLAIM.
@@ -10,6 +11,7 @@
 // alike) come from its seed, so a seeded game played headless repeats exactly.
 #pragma once
 
+#include "AutoPlayWorkshop.h"
 #include "engine/core/Random.h"
 
 #include <glm/glm.hpp>  // Required for: screen positions
@@ -29,6 +31,7 @@ class Button;
 namespace Tallowgate {
 class Clip;
 class PlayerController;
+class UIUnlockWeapon;
 }  // namespace Tallowgate
 
 namespace app {
@@ -92,7 +95,8 @@ public:
     [[nodiscard]] int RunsCompleted() const { return m_RunsCompleted; }
     // The rewards the bot claimed, as the result screen showed them.
     [[nodiscard]] const std::vector<std::int64_t>& ClaimedRewards() const { return m_Claimed; }
-    // The closing line: "autoplay: 3 levels played, money 1439, 6543 frames".
+    // The closing line: "autoplay: 3 levels played, money 1439, 6543 frames; 12 crates bought,
+    // 9 merges, 4 fits, 1 of 2 unlocked guns picked".
     [[nodiscard]] std::string Summary() const;
 
     // The side-to-side position, within [-limit, limit], where what it sees is worth most;
@@ -100,13 +104,18 @@ public:
     // lane is clearly better. Pure, for tests.
     [[nodiscard]] static float BestLane(const std::vector<Sight>& sights, float limit, float lean, float current);
 
+    // A button on the screen that a player could press now: shown, fully faded in, taking
+    // presses, with `label` written on it. Null when there is none.
+    [[nodiscard]] static engine::ui::Button* VisibleButton(engine::World& world, std::string_view label);
+    // The middle of a button on the screen, where the finger taps it.
+    [[nodiscard]] static glm::vec2 CentreOf(const engine::ui::Button& button);
+
+    // What the bot did in the workshop.
+    [[nodiscard]] const AutoPlayWorkshop& Workshop() const { return m_Workshop; }
+
 private:
     enum class Phase { Waiting, Workshop, Run, Result };
 
-    // A button on the screen that a player could press now: shown, fully faded in, taking
-    // presses, with `label` written on it. Null when there is none.
-    [[nodiscard]] engine::ui::Button* VisibleButton(std::string_view label) const;
-    [[nodiscard]] static glm::vec2 CentreOf(const engine::ui::Button& button);
     // Taps a button: the press now, the release next frame, after a seeded reaction time.
     void TapWhenReady(const engine::ui::Button& button);
     void PlayRun();
@@ -117,8 +126,8 @@ private:
     static void SeeClip(const Tallowgate::PlayerController& runner, const Tallowgate::Clip& clip, float dz,
                         std::vector<Sight>& sights);
     void ReleaseFinger();
-    // Whether `button` is on the weapon unlock screen (its claim is not the run's end).
-    [[nodiscard]] static bool OnUnlockScreen(const engine::ui::Button& button);
+    // The weapon unlock screen `button` is on (its claim is not the run's end), or null.
+    [[nodiscard]] static const Tallowgate::UIUnlockWeapon* UnlockScreenOf(const engine::ui::Button& button);
     void OnClaim();
     void Fail(std::string why);
     // A player's moment before acting: false while the seeded reaction time runs (one frame
@@ -129,6 +138,7 @@ private:
     engine::World& m_World;
     Settings m_Settings;
     engine::Random m_Random;
+    AutoPlayWorkshop m_Workshop;
 
     Phase m_Phase = Phase::Waiting;
     int m_Frames = 0;
