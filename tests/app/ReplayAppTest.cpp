@@ -70,16 +70,20 @@ private:
 
 TEST_F(ReplayAppTest, ASeededGameEndsOnTheSameStateEveryTimeAndAnotherSeedElsewhere)
 {
-    const auto play = [this](const char* seed) {
+    const auto play = [this](const char* seed, const char* bound, const char* count) {
         const support::AppResult run =
-            support::RunApp({"--headless", "--autoplay", "--runs", "3", "--seed", seed, "--data-dir", Folder()});
+            support::RunApp({"--headless", "--autoplay", bound, count, "--seed", seed, "--data-dir", Folder()});
         EXPECT_EQ(run.exitCode, 0) << run.output;
         return StateHashOf(run.output);
     };
-    const std::string first = play("11");
+    const std::string first = play("11", "--runs", "3");
     ASSERT_EQ(first.size(), 16u);
-    EXPECT_EQ(play("11"), first) << "the same seed and input end on the same state";
-    EXPECT_NE(play("12"), first) << "another seed plays another game";
+    EXPECT_EQ(play("11", "--runs", "3"), first) << "the same seed and input end on the same state";
+    // Three whole runs can end alike whatever the bot's timing (the same crates bought, the
+    // same rewards); in the middle of a run the seed's timing shows in where things stand.
+    const std::string midRun = play("11", "--frames", "1500");
+    EXPECT_EQ(play("11", "--frames", "1500"), midRun);
+    EXPECT_NE(play("12", "--frames", "1500"), midRun) << "another seed plays another game";
 }
 
 TEST_F(ReplayAppTest, APlayThroughRecordedInTheWindowReplaysHeadlessToTheSameEnd)
