@@ -93,7 +93,7 @@ std::optional<std::pair<MeshShape, float>> MeshShape::Coarser() const
         if (segments <= 1) {
             return std::nullopt;
         }
-        coarser.Segments = segments / 2;
+        coarser.Segments = segments - 1;  // the rounding has few steps: drop one at a time
         return std::pair{coarser, sagitta(Radius, k_Quarter, coarser.Segments)};
     }
     if (Shape == "Cylinder" || Shape == "Cone") {

@@ -50,7 +50,7 @@ std::shared_ptr<const Mesh> RenderAssets::SharedMesh(const MeshShape& shape)
         // Each mesh holds the next coarser one of its shape, built coarsest first.
         std::vector<std::pair<MeshShape, float>> chain;
         for (std::optional<std::pair<MeshShape, float>> next = shape.Coarser(); next; next = next->first.Coarser()) {
-            chain.push_back(std::move(*next));
+            chain.push_back(*next);
         }
         std::shared_ptr<const Mesh> coarser;
         float error = 0.0f;

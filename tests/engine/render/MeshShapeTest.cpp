@@ -1,4 +1,4 @@
-// The coarser forms of the primitive shapes: about half the detail, how far they stray from the
+// The coarser forms of the primitive shapes: about half the detail (one rounding step fewer), how far they stray from the
 // finer form, and where the detail stops going down.
 #include "engine/render/MeshShape.h"
 
@@ -23,8 +23,8 @@ TEST(MeshShapeTest, CoarserFormsHalveTheDetailAndSayHowFarTheyStray)
         float Error;  // for a radius of 0.5
     };
     const Case cases[] = {
-        {"RoundedBox", 0, 0, true, 1, 0, 0.5f * (1 - std::cos(k_Pi / 4))},  // the builder's 3 steps a quarter
-        {"RoundedBox", 4, 0, true, 2, 0, 0.5f * (1 - std::cos(k_Pi / 8))},
+        {"RoundedBox", 0, 0, true, 2, 0, 0.5f * (1 - std::cos(k_Pi / 8))},  // the builder's 3 steps a quarter
+        {"RoundedBox", 2, 0, true, 1, 0, 0.5f * (1 - std::cos(k_Pi / 4))},
         {"RoundedBox", 1, 0, false, 0, 0, 0},
         {"Cylinder", 0, 0, true, 12, 0, 0.5f * (1 - std::cos(k_Pi / 12))},
         {"Cone", 16, 0, true, 8, 0, 0.5f * (1 - std::cos(k_Pi / 8))},

@@ -142,8 +142,12 @@ TEST_F(RenderQueueTest, ThingsDrawnSmallUseTheCoarserMeshOfTheirShape)
     const std::shared_ptr<const engine::Mesh> block = engine::RenderAssets::SharedMesh(shape);
     ASSERT_TRUE(block);
     ASSERT_NE(block->Coarser(), nullptr) << "a rounded box has a coarser form";
-    EXPECT_LT(block->Coarser()->TriangleCount(), block->TriangleCount());
-    EXPECT_EQ(block->Coarser()->Coarser(), nullptr) << "one rounding step is as coarse as it goes";
+    const engine::Mesh* coarsest = block.get();
+    int forms = 0;
+    for (; coarsest->Coarser() != nullptr; coarsest = coarsest->Coarser(), ++forms) {
+        EXPECT_LT(coarsest->Coarser()->TriangleCount(), coarsest->TriangleCount());
+    }
+    EXPECT_EQ(forms, 2) << "three rounding steps go down to one";
 
     struct Case {
         float Z;
@@ -163,7 +167,7 @@ TEST_F(RenderQueueTest, ThingsDrawnSmallUseTheCoarserMeshOfTheirShape)
         m_Queue.Build(m_List, m_Camera);
         const std::span<const engine::DrawBatch> batches = c.SeeThrough ? m_Queue.Transparent() : m_Queue.Opaque();
         ASSERT_EQ(batches.size(), 1u) << "z " << c.Z;
-        EXPECT_EQ(batches[0].Geometry, c.Coarse ? block->Coarser() : block.get()) << "z " << c.Z << " scale " << c.Scale;
+        EXPECT_EQ(batches[0].Geometry, c.Coarse ? coarsest : block.get()) << "z " << c.Z << " scale " << c.Scale;
     }
     // A mesh of its own, with no coarser form, always draws as it is.
     m_List.Clear();
