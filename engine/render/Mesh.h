@@ -42,7 +42,7 @@ public:
 
     // A coarser mesh of the same shape for when this one is drawn small, and how far (in this
     // mesh's units) its surface strays from this one's at most: the renderer draws the coarser
-    // one while that distance covers less than half a pixel, so a far row of rounded blocks
+    // one while that distance covers less than a quarter of a pixel, so a far row of rounded blocks
     // costs a fraction of the triangles and looks the same.
     void SetCoarser(std::shared_ptr<const Mesh> coarser, float error)
     {

@@ -90,7 +90,7 @@ private:
 
     [[nodiscard]] static Frustum FrustumOf(const Camera& camera);
     [[nodiscard]] static bool IsVisible(const Frustum& frustum, const RenderItem& item, float scale);
-    // The coarsest mesh of the item's that strays less than half a pixel from it at `depth`.
+    // The coarsest mesh of the item's that strays less than a quarter of a pixel from it at `depth`.
     [[nodiscard]] const Mesh& DetailFor(const RenderItem& item, float scale, float depth) const;
     // The screen rectangle of a mesh's box, or the whole plane when part of it is behind the eye
     // or its bounds are unknown.
