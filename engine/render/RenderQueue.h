@@ -2,11 +2,12 @@
 // dropped, opaque items that share mesh and material become one instanced batch, and
 // see-through items are ordered far to near. A see-through item joins an earlier batch of its
 // mesh and material when nothing drawn after that batch overlaps it on screen, since blending
-// order only matters where things overlap: the plates and numbers of a whole bonus zone draw
-// in a few batches, not one each. An item is see-through when its material is, or when its tint's alpha is
-// below 1: a fading cartridge blends without a material of its own, while its opaque
-// siblings stay in their batch. Plain data, so the draw-call count of a scene is known
-// headless too.
+// order only matters where things overlap: the plates of a bonus zone's rows draw in a few
+// batches, not one each. An item is see-through when its material is, or when its tint's
+// alpha is below 1: a fading cartridge blends without a material of its own, while its opaque
+// siblings stay in their batch. A thing drawn so small that the coarser form of its mesh (see
+// Mesh::Coarser) strays less than a quarter of a pixel draws with that one. Plain data, so
+// the draw-call count of a scene is known headless too.
 #pragma once
 
 #include "engine/render/Camera.h"
