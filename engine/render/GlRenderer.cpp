@@ -101,18 +101,22 @@ void SetSampling(const Texture& texture)
 
 std::unique_ptr<GlRenderer> GlRenderer::Create()
 {
-    const GLuint surface = LinkProgram(gl_shaders::k_SurfaceVertex, gl_shaders::k_SurfaceFragment, "surface");
+    const GLuint textured = LinkProgram(gl_shaders::k_SurfaceVertex, gl_shaders::k_SurfaceFragment, "surface");
+    const GLuint plain = LinkProgram(gl_shaders::k_SurfaceVertex, gl_shaders::k_PlainFragment, "plain surface");
     const GLuint sky = LinkProgram(gl_shaders::k_SkyVertex, gl_shaders::k_SkyFragment, "sky");
-    if (surface == 0 || sky == 0) {
-        glDeleteProgram(surface);
+    if (textured == 0 || plain == 0 || sky == 0) {
+        glDeleteProgram(textured);
+        glDeleteProgram(plain);
         glDeleteProgram(sky);
         return nullptr;
     }
-    return std::unique_ptr<GlRenderer>(new GlRenderer(surface, sky));
+    return std::unique_ptr<GlRenderer>(new GlRenderer(textured, plain, sky));
 }
 
-GlRenderer::GlRenderer(GLuint surface, GLuint sky) : m_Surface(surface), m_Sky(sky)
+GlRenderer::GlRenderer(GLuint textured, GLuint plain, GLuint sky) : m_Sky(sky)
 {
+    m_Textured.Program = textured;
+    m_Plain.Program = plain;
     LookUpUniforms();
     glGenVertexArrays(1, &m_SkyVao);
     glGenBuffers(1, &m_InstanceBuffer);
@@ -132,16 +136,20 @@ GlRenderer::~GlRenderer()
     glDeleteTextures(1, &m_WhiteTexture);
     glDeleteBuffers(1, &m_InstanceBuffer);
     glDeleteVertexArrays(1, &m_SkyVao);
-    glDeleteProgram(m_Surface);
+    glDeleteProgram(m_Textured.Program);
+    glDeleteProgram(m_Plain.Program);
     glDeleteProgram(m_Sky);
 }
 
 void GlRenderer::LookUpUniforms()
 {
-    const auto at = [this](const char* name) { return glGetUniformLocation(m_Surface, name); };
-    m_Uniforms = {at("u_ViewProjection"), at("u_TextureTransform"), at("u_Texture"),    at("u_MaterialColor"),
-                  at("u_Lit"),            at("u_ToLight"),          at("u_LightColor"), at("u_AmbientColor"),
-                  at("u_CameraPosition"), at("u_FogEnabled"),       at("u_FogRange"),   at("u_FogColor")};
+    for (SurfaceProgram* program : {&m_Textured, &m_Plain}) {
+        const auto at = [program](const char* name) { return glGetUniformLocation(program->Program, name); };
+        program->Uniforms = {at("u_ViewProjection"), at("u_TextureTransform"), at("u_Texture"),
+                             at("u_MaterialColor"),  at("u_Lit"),              at("u_ToLight"),
+                             at("u_LightColor"),     at("u_AmbientColor"),     at("u_CameraPosition"),
+                             at("u_FogEnabled"),     at("u_FogRange"),         at("u_FogColor")};
+    }
     m_SkyInverseViewProjection = glGetUniformLocation(m_Sky, "u_InverseViewProjection");
     m_SkyTopColor = glGetUniformLocation(m_Sky, "u_TopColor");
     m_SkyHorizonColor = glGetUniformLocation(m_Sky, "u_HorizonColor");
@@ -167,8 +175,11 @@ void GlRenderer::Render(const RenderList& list, const Camera& camera, const Rend
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // front faces run clockwise as seen
-    glUseProgram(m_Surface);
-    SetFrameUniforms(camera, environment);
+    for (const SurfaceProgram* program : {&m_Plain, &m_Textured}) {
+        glUseProgram(program->Program);
+        SetFrameUniforms(*program, camera, environment);
+    }
+    m_Current = &m_Textured;
     UploadInstances();
     DrawAll(m_Queue.Opaque());
     // The sky after the opaque surfaces, at the far plane: only the pixels they left empty are
@@ -176,7 +187,6 @@ void GlRenderer::Render(const RenderList& list, const Camera& camera, const Rend
     DrawSky(camera, environment);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
-    glUseProgram(m_Surface);
 
     glEnable(GL_BLEND);
     // Keep the back buffer's alpha opaque so that screenshots show what the window shows.
@@ -207,6 +217,7 @@ void GlRenderer::DrawSky(const Camera& camera, const RenderEnvironment& environm
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glUseProgram(m_Sky);
+    m_Current = nullptr;
     glUniformMatrix4fv(m_SkyInverseViewProjection, 1, GL_FALSE, glm::value_ptr(glm::inverse(camera.ViewProjection())));
     glUniform3fv(m_SkyTopColor, 1, glm::value_ptr(environment.SkyTopColor));
     glUniform3fv(m_SkyHorizonColor, 1, glm::value_ptr(environment.SkyHorizonColor));
@@ -215,19 +226,20 @@ void GlRenderer::DrawSky(const Camera& camera, const RenderEnvironment& environm
     ++m_DrawCalls;
 }
 
-void GlRenderer::SetFrameUniforms(const Camera& camera, const RenderEnvironment& environment)
+void GlRenderer::SetFrameUniforms(const SurfaceProgram& program, const Camera& camera,
+                                  const RenderEnvironment& environment)
 {
     const float lightLength = glm::length(environment.LightDirection);
     const glm::vec3 toLight = lightLength > 1e-6f ? -environment.LightDirection / lightLength : glm::vec3(0, 1, 0);
-    glUniformMatrix4fv(m_Uniforms.ViewProjection, 1, GL_FALSE, glm::value_ptr(camera.ViewProjection()));
-    glUniform3fv(m_Uniforms.ToLight, 1, glm::value_ptr(toLight));
-    glUniform3fv(m_Uniforms.LightColor, 1, glm::value_ptr(environment.LightColor));
-    glUniform3fv(m_Uniforms.AmbientColor, 1, glm::value_ptr(environment.AmbientColor));
-    glUniform3fv(m_Uniforms.CameraPosition, 1, glm::value_ptr(camera.Position()));
-    glUniform1i(m_Uniforms.FogEnabled, environment.FogEnabled ? 1 : 0);
-    glUniform2f(m_Uniforms.FogRange, environment.FogStart, environment.FogEnd);
-    glUniform3fv(m_Uniforms.FogColor, 1, glm::value_ptr(environment.SkyHorizonColor));
-    glUniform1i(m_Uniforms.Texture, 0);
+    glUniformMatrix4fv(program.Uniforms.ViewProjection, 1, GL_FALSE, glm::value_ptr(camera.ViewProjection()));
+    glUniform3fv(program.Uniforms.ToLight, 1, glm::value_ptr(toLight));
+    glUniform3fv(program.Uniforms.LightColor, 1, glm::value_ptr(environment.LightColor));
+    glUniform3fv(program.Uniforms.AmbientColor, 1, glm::value_ptr(environment.AmbientColor));
+    glUniform3fv(program.Uniforms.CameraPosition, 1, glm::value_ptr(camera.Position()));
+    glUniform1i(program.Uniforms.FogEnabled, environment.FogEnabled ? 1 : 0);
+    glUniform2f(program.Uniforms.FogRange, environment.FogStart, environment.FogEnd);
+    glUniform3fv(program.Uniforms.FogColor, 1, glm::value_ptr(environment.SkyHorizonColor));
+    glUniform1i(program.Uniforms.Texture, 0);
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -259,6 +271,7 @@ void GlRenderer::Draw(const DrawBatch& batch)
     if (!gpu.Drawable) {
         return;
     }
+    UseSurfaceProgram(*batch.Surface);
     BindMaterial(*batch.Surface);
     glBindVertexArray(gpu.Vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
@@ -268,16 +281,27 @@ void GlRenderer::Draw(const DrawBatch& batch)
     ++m_DrawCalls;
 }
 
+void GlRenderer::UseSurfaceProgram(const Material& material)
+{
+    const SurfaceProgram* wanted = material.MainTexture ? &m_Textured : &m_Plain;
+    if (m_Current == wanted) {
+        return;
+    }
+    m_Current = wanted;
+    m_BoundMaterial = nullptr;  // each program keeps its own material uniforms
+    glUseProgram(wanted->Program);
+}
+
 void GlRenderer::BindMaterial(const Material& material)
 {
     if (m_BoundMaterial == &material) {
         return;
     }
     m_BoundMaterial = &material;
-    glUniform4fv(m_Uniforms.MaterialColor, 1, glm::value_ptr(material.Color));
-    glUniform4f(m_Uniforms.TextureTransform, material.TextureScale.x, material.TextureScale.y,
+    glUniform4fv(m_Current->Uniforms.MaterialColor, 1, glm::value_ptr(material.Color));
+    glUniform4f(m_Current->Uniforms.TextureTransform, material.TextureScale.x, material.TextureScale.y,
                 material.TextureOffset.x, material.TextureOffset.y);
-    glUniform1i(m_Uniforms.Lit, material.Lit ? 1 : 0);
+    glUniform1i(m_Current->Uniforms.Lit, material.Lit ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, material.MainTexture ? TextureOnGpu(*material.MainTexture) : m_WhiteTexture);
 }
 

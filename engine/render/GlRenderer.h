@@ -1,9 +1,9 @@
 // The OpenGL 3.3 backend: draws a frame's render list with one directional light and
 // ambient, a sky gradient and distance fog: opaque batches, then the sky where they left the
 // screen empty, then see-through batches far to near (see-through materials and faded tints:
-// the tint's alpha blends an opaque material), each batch one instanced draw. Meshes
-// and textures are uploaded on first use, again when their version changes, and dropped
-// when no frame has used them for a while.
+// the tint's alpha blends an opaque material), each batch one instanced draw; materials without
+// a texture draw with a shader that samples none. Meshes and textures are uploaded on first
+// use, again when their version changes, and dropped when no frame has used them for a while.
 // Labels are textured quads: a Quad mesh with an unlit, see-through material whose texture
 // holds the text's pixels.
 #pragma once
@@ -45,6 +45,11 @@ private:
         GLint ViewProjection, TextureTransform, Texture, MaterialColor, Lit, ToLight, LightColor, AmbientColor,
             CameraPosition, FogEnabled, FogRange, FogColor;
     };
+    // A build of the surface shader and where its uniforms are.
+    struct SurfaceProgram {
+        GLuint Program = 0;
+        SurfaceUniforms Uniforms{};
+    };
     struct GpuMesh {
         GLuint Vao = 0;
         GLuint Vertices = 0;
@@ -60,10 +65,12 @@ private:
         std::uint64_t LastFrame = 0;
     };
 
-    GlRenderer(GLuint surface, GLuint sky);
+    GlRenderer(GLuint textured, GLuint plain, GLuint sky);
     void LookUpUniforms();
+    // Makes the textured or the plain surface program current (for a material without texture).
+    void UseSurfaceProgram(const Material& material);
     void DrawSky(const Camera& camera, const RenderEnvironment& environment);
-    void SetFrameUniforms(const Camera& camera, const RenderEnvironment& environment);
+    void SetFrameUniforms(const SurfaceProgram& program, const Camera& camera, const RenderEnvironment& environment);
     void UploadInstances();
     void DrawAll(std::span<const DrawBatch> batches);
     void Draw(const DrawBatch& batch);
@@ -74,13 +81,14 @@ private:
     void EvictUnused();
     void ReportGlError();
 
-    GLuint m_Surface;
+    SurfaceProgram m_Textured;
+    SurfaceProgram m_Plain;
+    const SurfaceProgram* m_Current = nullptr;  // the surface program in use, none after the sky
     GLuint m_Sky;
     GLuint m_SkyVao = 0;
     GLuint m_InstanceBuffer = 0;
     std::size_t m_InstanceCapacity = 0;
     GLuint m_WhiteTexture = 0;
-    SurfaceUniforms m_Uniforms{};
     GLint m_SkyInverseViewProjection = -1;
     GLint m_SkyTopColor = -1;
     GLint m_SkyHorizonColor = -1;

@@ -1,4 +1,5 @@
-// The GLSL 3.30 sources of the GL backend: the lit, instanced surface shader and the sky
+// The GLSL 3.30 sources of the GL backend: the lit, instanced surface shader (textured and
+// plain) and the sky
 // gradient drawn behind everything. Attribute locations are fixed here and in GlRenderer.
 #pragma once
 
@@ -66,6 +67,34 @@ void main()
 {
     // UV (0, 0) is the image's bottom left, and images are stored top row first.
     vec4 albedo = texture(u_Texture, vec2(v_UV.x, 1.0 - v_UV.y)) * u_MaterialColor * v_Color;
+    vec3 rgb = albedo.rgb;
+    if (u_FogEnabled) {
+        float fog = clamp((v_EyeDistance - u_FogRange.x) / max(u_FogRange.y - u_FogRange.x, 1e-3), 0.0, 1.0);
+        rgb = mix(rgb, u_FogColor, fog);
+    }
+    o_Color = vec4(rgb, albedo.a);
+}
+)glsl";
+
+// The same surface without a texture: most of the run's surfaces are plain colours, and on a
+// software renderer the texture fetch of every pixel is a good part of a frame's cost. The
+// result is the textured shader's with a white texture.
+inline constexpr const char* k_PlainFragment = R"glsl(
+#version 330 core
+in vec2 v_UV;
+in vec4 v_Color;
+in float v_EyeDistance;
+
+uniform vec4 u_MaterialColor;
+uniform bool u_FogEnabled;
+uniform vec2 u_FogRange;
+uniform vec3 u_FogColor;
+
+out vec4 o_Color;
+
+void main()
+{
+    vec4 albedo = u_MaterialColor * v_Color;
     vec3 rgb = albedo.rgb;
     if (u_FogEnabled) {
         float fog = clamp((v_EyeDistance - u_FogRange.x) / max(u_FogRange.y - u_FogRange.x, 1e-3), 0.0, 1.0);

@@ -47,6 +47,8 @@ void Mesh::MarkChanged()
         high = glm::max(high, p);
     }
     m_Bounds.Center = (low + high) * 0.5f;
+    m_Bounds.Low = low;
+    m_Bounds.High = high;
     float radiusSquared = 0.0f;
     for (const glm::vec3& p : Positions) {
         const glm::vec3 d = p - m_Bounds.Center;

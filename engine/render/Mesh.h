@@ -8,15 +8,19 @@
 #include <glm/glm.hpp>  // Required for: vertex attributes and matrices
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-// A sphere around every vertex of a mesh, in the mesh's own space (for culling).
+// A sphere and a box around every vertex of a mesh, in the mesh's own space (for culling and
+// for telling whether two see-through things overlap on screen).
 struct MeshBounds {
     glm::vec3 Center{0.0f};
     float Radius = 0.0f;
+    glm::vec3 Low{0.0f};
+    glm::vec3 High{0.0f};
 };
 
 class Mesh {
@@ -36,6 +40,18 @@ public:
     [[nodiscard]] std::size_t VertexCount() const { return Positions.size(); }
     [[nodiscard]] std::size_t TriangleCount() const { return Indices.size() / 3; }
 
+    // A coarser mesh of the same shape for when this one is drawn small, and how far (in this
+    // mesh's units) its surface strays from this one's at most: the renderer draws the coarser
+    // one while that distance covers less than a quarter of a pixel, so a far row of rounded blocks
+    // costs a fraction of the triangles and looks the same.
+    void SetCoarser(std::shared_ptr<const Mesh> coarser, float error)
+    {
+        m_Coarser = std::move(coarser);
+        m_CoarserError = error;
+    }
+    [[nodiscard]] const Mesh* Coarser() const { return m_Coarser.get(); }
+    [[nodiscard]] float CoarserError() const { return m_CoarserError; }
+
     // Call after editing the arrays: recomputes the bounds and bumps the version.
     void MarkChanged();
     // Empty when the arrays agree with each other; otherwise what is wrong (sizes, indices).
@@ -50,6 +66,8 @@ private:
     RenderId m_Id;
     std::uint32_t m_Version = 0;
     MeshBounds m_Bounds;
+    std::shared_ptr<const Mesh> m_Coarser;
+    float m_CoarserError = 0.0f;
 };
 
 }  // namespace engine

@@ -4,8 +4,11 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/scene/FieldList.h"
 
+#include <glm/gtc/constants.hpp>  // Required for: glm::pi and its multiples
+
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <spdlog/fmt/fmt.h>  // Required for: fmt::format (the standard one is not in our compiler yet)
 
 namespace engine {
@@ -23,6 +26,9 @@ void MeshShape::DeclareFields(FieldList<MeshShape>& f)
 namespace {
 
 constexpr std::array<std::string_view, 7> k_Shapes{"Box", "RoundedBox", "Cylinder", "Cone", "Sphere", "Capsule", "Quad"};
+
+// Round shapes drawn small keep at least this many steps around: a far coin stays round.
+constexpr int k_CoarsestAround = 8;
 
 int Detail(int requested, int builderDefault)
 {
@@ -68,6 +74,48 @@ std::optional<Mesh> MeshShape::Build() const
     }
     if (Shape == "Quad") {
         return MeshBuilder::Quad({Size.x, Size.y});
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<MeshShape, float>> MeshShape::Coarser() const
+{
+    // The largest gap between an arc of `radius` and its chords when `steps` chords span `angle`.
+    const auto sagitta = [](float radius, float angle, int steps) {
+        return radius * (1.0f - std::cos(angle / (2.0f * static_cast<float>(steps))));
+    };
+    constexpr float k_Quarter = glm::half_pi<float>();
+    constexpr float k_Half = glm::pi<float>();
+    constexpr float k_Full = glm::two_pi<float>();
+    MeshShape coarser = *this;
+    if (Shape == "RoundedBox") {
+        const int segments = Detail(Segments, 3);
+        if (segments <= 1) {
+            return std::nullopt;
+        }
+        coarser.Segments = segments - 1;  // the rounding has few steps: drop one at a time
+        return std::pair{coarser, sagitta(Radius, k_Quarter, coarser.Segments)};
+    }
+    if (Shape == "Cylinder" || Shape == "Cone") {
+        const int segments = Detail(Segments, 24);
+        if (segments < 2 * k_CoarsestAround) {
+            return std::nullopt;
+        }
+        coarser.Segments = segments / 2;
+        return std::pair{coarser, sagitta(Radius, k_Full, coarser.Segments)};
+    }
+    if (Shape == "Sphere" || Shape == "Capsule") {
+        const int segments = Detail(Segments, 24);
+        const int rings = Detail(Rings, Shape == "Sphere" ? 12 : 6);
+        const int fewestRings = Shape == "Sphere" ? k_CoarsestAround / 2 : 2;
+        if (segments < 2 * k_CoarsestAround || rings < 2 * fewestRings) {
+            return std::nullopt;
+        }
+        coarser.Segments = segments / 2;
+        coarser.Rings = rings / 2;
+        const float ringArc = Shape == "Sphere" ? k_Half : k_Quarter;
+        return std::pair{coarser, std::max(sagitta(Radius, k_Full, coarser.Segments),
+                                           sagitta(Radius, ringArc, coarser.Rings))};
     }
     return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -28,6 +29,10 @@ struct MeshShape {
     [[nodiscard]] static std::string KnownNames();
     // The mesh of this shape; none for an unknown shape name.
     [[nodiscard]] std::optional<Mesh> Build() const;
+    // The same shape with about half the detail (a rounded box one rounding step fewer), and
+    // how far its surface strays from this
+    // one's at most; none when the detail cannot go lower (or the shape has no curved parts).
+    [[nodiscard]] std::optional<std::pair<MeshShape, float>> Coarser() const;
     // Equal for shapes that build equal meshes, so they can share one.
     [[nodiscard]] std::string Key() const;
 };

@@ -5,6 +5,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <vector>
+
 namespace engine {
 
 RenderAssets::Cache<const Mesh> RenderAssets::s_Meshes;
@@ -42,7 +44,31 @@ std::shared_ptr<const Mesh> RenderAssets::SharedMesh(const MeshShape& shape)
 {
     return Shared(s_Meshes, shape.Key(), [&]() -> std::shared_ptr<const Mesh> {
         std::optional<Mesh> mesh = shape.Build();
-        return mesh ? std::make_shared<const Mesh>(std::move(*mesh)) : nullptr;
+        if (!mesh) {
+            return nullptr;
+        }
+        // Each mesh holds the next coarser one of its shape, built coarsest first.
+        std::vector<std::pair<MeshShape, float>> chain;
+        for (std::optional<std::pair<MeshShape, float>> next = shape.Coarser(); next; next = next->first.Coarser()) {
+            chain.push_back(*next);
+        }
+        std::shared_ptr<const Mesh> coarser;
+        float error = 0.0f;
+        for (auto level = chain.rbegin(); level != chain.rend(); ++level) {
+            std::optional<Mesh> built = level->first.Build();
+            if (!built) {
+                break;
+            }
+            if (coarser) {
+                built->SetCoarser(std::move(coarser), error);
+            }
+            coarser = std::make_shared<const Mesh>(std::move(*built));
+            error = level->second;
+        }
+        if (coarser) {
+            mesh->SetCoarser(std::move(coarser), error);
+        }
+        return std::make_shared<const Mesh>(std::move(*mesh));
     });
 }
 

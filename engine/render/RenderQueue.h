@@ -1,10 +1,13 @@
 // Turns a frame's render list into draw batches: items outside the camera's view are
 // dropped, opaque items that share mesh and material become one instanced batch, and
-// see-through items are ordered far to near (neighbours that share mesh and material still
-// share a batch). An item is see-through when its material is, or when its tint's alpha is
-// below 1: a fading cartridge blends without a material of its own, while its opaque
-// siblings stay in their batch. Plain data, so the draw-call count of a scene is known
-// headless too.
+// see-through items are ordered far to near. A see-through item joins an earlier batch of its
+// mesh and material when nothing drawn after that batch overlaps it on screen, since blending
+// order only matters where things overlap: the plates of a bonus zone's rows draw in a few
+// batches, not one each. An item is see-through when its material is, or when its tint's
+// alpha is below 1: a fading cartridge blends without a material of its own, while its opaque
+// siblings stay in their batch. A thing drawn so small that the coarser form of its mesh (see
+// Mesh::Coarser) strays less than a quarter of a pixel draws with that one. Plain data, so
+// the draw-call count of a scene is known headless too.
 #pragma once
 
 #include "engine/render/Camera.h"
@@ -35,7 +38,7 @@ public:
     // Rebuilds the batches for this frame; keeps its memory between frames.
     void Build(const RenderList& list, const Camera& camera);
 
-    // Opaque batches, grouped by material and then mesh.
+    // Opaque batches, the plain (untextured) materials first, grouped by material and then mesh.
     [[nodiscard]] std::span<const DrawBatch> Opaque() const { return m_Opaque; }
     // See-through batches, far to near.
     [[nodiscard]] std::span<const DrawBatch> Transparent() const { return m_Transparent; }
@@ -56,27 +59,58 @@ public:
 
 private:
     struct OpaqueKey {
+        bool Textured;  // plain materials first, so the renderer changes shader once
         std::uint64_t MaterialId;
         std::uint64_t MeshId;
         std::uint32_t Item;
+        const Mesh* Geometry;  // the item's mesh, or a coarser one of it when drawn small
     };
     struct DepthKey {
         float Depth;
         std::uint32_t Item;
+        const Mesh* Geometry;
+    };
+    // Where a see-through batch covers the screen (normalised device x and y).
+    struct ScreenRect {
+        glm::vec2 Low{0.0f};
+        glm::vec2 High{0.0f};
+    };
+    // A see-through batch while the batches are being formed.
+    struct Group {
+        const Mesh* Geometry;
+        const Material* Surface;
+        std::uint32_t FirstPlaced;  // m_Placed's size when the batch was started
+        std::uint32_t Count;
+    };
+    // A see-through item placed in a batch, and where it covers the screen.
+    struct Placed {
+        std::uint32_t Group;
+        ScreenRect Rect;
     };
     using Frustum = std::array<glm::vec4, 6>;
 
     [[nodiscard]] static Frustum FrustumOf(const Camera& camera);
-    [[nodiscard]] static bool IsVisible(const Frustum& frustum, const RenderItem& item);
+    [[nodiscard]] static bool IsVisible(const Frustum& frustum, const RenderItem& item, float scale);
+    // The coarsest mesh of the item's that strays less than a quarter of a pixel from it at `depth`.
+    [[nodiscard]] const Mesh& DetailFor(const RenderItem& item, float scale, float depth) const;
+    // The screen rectangle of a mesh's box, or the whole plane when part of it is behind the eye
+    // or its bounds are unknown.
+    [[nodiscard]] static ScreenRect RectOf(const glm::mat4& clipFromMesh, const Mesh& mesh);
     void Sort(const RenderList& list, const Camera& camera);
-    template <typename Key>
-    void Emit(const RenderList& list, const std::vector<Key>& keys, std::vector<DrawBatch>& batches);
+    void EmitOpaque(const RenderList& list);
+    void EmitSeeThrough(const RenderList& list, const Camera& camera);
+    [[nodiscard]] std::uint32_t GroupFor(const Mesh& mesh, const Material& material, const ScreenRect& rect);
 
     std::vector<OpaqueKey> m_OpaqueKeys;
     std::vector<DepthKey> m_DepthKeys;
+    std::vector<Group> m_Groups;
+    std::vector<Placed> m_Placed;
+    std::vector<std::uint32_t> m_GroupOfKey;   // per depth key
+    std::vector<std::uint32_t> m_GroupCursor;  // next free instance of each group
     std::vector<DrawBatch> m_Opaque;
     std::vector<DrawBatch> m_Transparent;
     std::vector<InstanceData> m_Instances;
+    float m_PixelsPerUnitAtUnitDepth = 0.0f;  // of the frame's camera
     std::size_t m_Culled = 0;
     std::size_t m_Skipped = 0;
 };

@@ -1,7 +1,10 @@
 // Batching of a frame's render list: instancing of shared mesh and material, see-through
-// items far to near (faded tints among them), culling outside the view, and skipping of items
-// that cannot draw.
+// items far to near (faded tints among them) and sharing a batch where nothing overlaps them,
+// coarser meshes for things drawn small, culling outside the view, and skipping of items that
+// cannot draw.
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshShape.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/RenderQueue.h"
 
 #include <glm/gtc/matrix_transform.hpp>  // Required for: glm::translate
@@ -94,6 +97,84 @@ TEST_F(RenderQueueTest, TransparentItemsDrawFarToNear)
     }
     EXPECT_EQ(depths, (std::vector<float>{30, 25, 15, 10, 5}));
     EXPECT_EQ(m_Queue.Instances()[m_Queue.Transparent()[1].First + 1].Color.x, 20.0f);
+}
+
+TEST_F(RenderQueueTest, SeeThroughItemsShareAnEarlierBatchOnlyWhereNothingDrawnSinceOverlapsThem)
+{
+    struct Placed {
+        const engine::Material* Surface;
+        float X;
+        float Z;
+    };
+    // Glass on the left at 30 and 20 with smoke on the right at 25 between them: the near glass
+    // overlaps nothing drawn since the far one and joins it. Smoke on the left at 12 then joins
+    // the right-hand smoke (the last batch), and the glass at 10 in front of that smoke must
+    // draw after it.
+    const Placed placed[] = {{&m_Glass, -2, 30}, {&m_Smoke, 2, 25}, {&m_Glass, -2, 20}, {&m_Smoke, -2, 12},
+                             {&m_Glass, -2, 10}};
+    for (const Placed& p : placed) {
+        m_List.Add(m_Ball, *p.Surface, At(p.X, 0, p.Z), glm::vec4(p.Z));
+    }
+    m_Queue.Build(m_List, m_Camera);
+    const std::vector<std::pair<const engine::Material*, std::vector<float>>> expected{
+        {&m_Glass, {30, 20}}, {&m_Smoke, {25, 12}}, {&m_Glass, {10}}};
+    ASSERT_EQ(m_Queue.Transparent().size(), expected.size());
+    std::uint32_t next = 0;
+    for (std::size_t b = 0; b < expected.size(); ++b) {
+        const engine::DrawBatch& batch = m_Queue.Transparent()[b];
+        EXPECT_EQ(batch.Surface, expected[b].first) << "batch " << b;
+        EXPECT_EQ(batch.First, next) << "batches must tile the instance array";
+        std::vector<float> depths;
+        for (std::uint32_t k = batch.First; k < batch.First + batch.Count; ++k) {
+            depths.push_back(m_Queue.Instances()[k].Color.x);
+        }
+        EXPECT_EQ(depths, expected[b].second) << "batch " << b << " far to near";
+        next += batch.Count;
+    }
+}
+
+TEST_F(RenderQueueTest, ThingsDrawnSmallUseTheCoarserMeshOfTheirShape)
+{
+    engine::MeshShape shape;
+    shape.Shape = "RoundedBox";
+    shape.Size = {1.5f, 1.7f, 1.0f};
+    shape.Radius = 0.1f;
+    const std::shared_ptr<const engine::Mesh> block = engine::RenderAssets::SharedMesh(shape);
+    ASSERT_TRUE(block);
+    ASSERT_NE(block->Coarser(), nullptr) << "a rounded box has a coarser form";
+    const engine::Mesh* coarsest = block.get();
+    int forms = 0;
+    for (; coarsest->Coarser() != nullptr; coarsest = coarsest->Coarser(), ++forms) {
+        EXPECT_LT(coarsest->Coarser()->TriangleCount(), coarsest->TriangleCount());
+    }
+    EXPECT_EQ(forms, 2) << "three rounding steps go down to one";
+
+    struct Case {
+        float Z;
+        float Scale;
+        bool SeeThrough;
+        bool Coarse;
+    };
+    const Case cases[] = {
+        {3, 1, false, false},    // near: every rounding step shows
+        {200, 1, false, true},   // far down the track
+        {200, 1, true, true},    // see-through ones too
+        {200, 40, false, false}, // far but large
+    };
+    for (const Case& c : cases) {
+        m_List.Clear();
+        m_List.Add(*block, c.SeeThrough ? m_Glass : m_Red, glm::scale(At(0, 0, c.Z), glm::vec3(c.Scale)));
+        m_Queue.Build(m_List, m_Camera);
+        const std::span<const engine::DrawBatch> batches = c.SeeThrough ? m_Queue.Transparent() : m_Queue.Opaque();
+        ASSERT_EQ(batches.size(), 1u) << "z " << c.Z;
+        EXPECT_EQ(batches[0].Geometry, c.Coarse ? coarsest : block.get()) << "z " << c.Z << " scale " << c.Scale;
+    }
+    // A mesh of its own, with no coarser form, always draws as it is.
+    m_List.Clear();
+    m_List.Add(m_Ball, m_Red, At(0, 0, 200));
+    m_Queue.Build(m_List, m_Camera);
+    ASSERT_EQ(m_Queue.Opaque().size(), 1u);
+    EXPECT_EQ(m_Queue.Opaque()[0].Geometry, &m_Ball);
 }
 
 TEST_F(RenderQueueTest, ItemsOutsideTheViewAreCulled)
