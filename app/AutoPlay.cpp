@@ -136,7 +136,8 @@ float DamageBefore(const PlayerController& runner, float dz)
 }  // namespace
 
 AutoPlay::AutoPlay(engine::World& world, Settings settings)
-    : m_World(world), m_Settings(settings), m_Random(settings.Seed), m_Workshop(world, m_Random)
+    : m_World(world), m_Settings(settings), m_Random(settings.Seed), m_Workshop(world, m_Random),
+      m_Reaction(m_Random, k_MinReactionFrames, k_MaxReactionFrames)
 {
     spdlog::info("autoplay: {} (seed {})",
                  m_Settings.Runs > 0 ? fmt::format("playing {} runs", m_Settings.Runs) : std::string("playing on"),
@@ -198,22 +199,9 @@ glm::vec2 AutoPlay::CentreOf(const engine::ui::Button& button)
     return node ? node->Rect.Center() : glm::vec2(0.0f);
 }
 
-bool AutoPlay::Reacted()
-{
-    if (m_WaitFrames < 0) {
-        m_WaitFrames = m_Random.Range(k_MinReactionFrames, k_MaxReactionFrames + 1);
-    }
-    if (m_WaitFrames > 0) {
-        --m_WaitFrames;
-        return false;
-    }
-    m_WaitFrames = -1;
-    return true;
-}
-
 void AutoPlay::TapWhenReady(const engine::ui::Button& button)
 {
-    if (m_Held || m_ReleaseNext || !Reacted()) {
+    if (m_Held || m_ReleaseNext || !m_Reaction.Over()) {
         return;
     }
     m_Finger = CentreOf(button);
@@ -270,7 +258,7 @@ void AutoPlay::BeforeFrame()
     if (seen != m_Phase) {
         m_Phase = seen;
         m_PhaseFrames = 0;
-        m_WaitFrames = -1;
+        m_Reaction.Restart();
         if (m_Phase == Phase::Workshop) {
             m_Workshop.BeginVisit();
         }
@@ -282,7 +270,7 @@ void AutoPlay::BeforeFrame()
         if (m_Settings.Runs > 0 && m_RunsCompleted >= m_Settings.Runs) {
             // Back in the workshop after the last claim: the progress is saved. A moment to
             // let the crates and badges of the gun settle before the last look.
-            if (Reacted()) {
+            if (m_Reaction.Over()) {
                 m_Finished = true;
                 spdlog::info("autoplay: workshop at the end: {}", m_Workshop.Describe());
                 spdlog::info("{}", Summary());
@@ -388,7 +376,7 @@ void AutoPlay::PlayRun()
     }
     if (!m_Held) {
         // The first touch starts the runner; a player takes a moment to put the finger down.
-        if (!Reacted()) {
+        if (!m_Reaction.Over()) {
             return;
         }
         const glm::vec2 screen = ScreenSize();

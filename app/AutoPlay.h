@@ -12,6 +12,7 @@
 #pragma once
 
 #include "AutoPlayWorkshop.h"
+#include "ReactionDelay.h"
 #include "engine/core/Random.h"
 
 #include <glm/glm.hpp>  // Required for: screen positions
@@ -130,9 +131,6 @@ private:
     [[nodiscard]] static const Tallowgate::UIUnlockWeapon* UnlockScreenOf(const engine::ui::Button& button);
     void OnClaim();
     void Fail(std::string why);
-    // A player's moment before acting: false while the seeded reaction time runs (one frame
-    // each call), true once it is over (the next call draws a new one).
-    [[nodiscard]] bool Reacted();
     [[nodiscard]] glm::vec2 ScreenSize() const;
 
     engine::World& m_World;
@@ -144,7 +142,7 @@ private:
     int m_Frames = 0;
     int m_PhaseFrames = 0;   // frames since the current phase began
     int m_RunFrames = 0;     // frames since START was pressed
-    int m_WaitFrames = -1;   // reaction time left before a tap (-1: none chosen yet)
+    ReactionDelay m_Reaction;  // before a tap
     bool m_Held = false;     // the finger is down
     bool m_ReleaseNext = false;
     glm::vec2 m_Finger{0.0f};

@@ -82,7 +82,9 @@ bool ScaleSettled(float scale)
 
 }  // namespace
 
-AutoPlayWorkshop::AutoPlayWorkshop(engine::World& world, engine::Random& random) : m_World(world), m_Random(random) {}
+AutoPlayWorkshop::AutoPlayWorkshop(engine::World& world, engine::Random& random) : m_World(world), m_Random(random), m_Reaction(random, k_MinReactionFrames, k_MaxReactionFrames)
+{
+}
 
 // ---------------------------------------------------------------------------------------
 // Reading labels
@@ -329,19 +331,6 @@ std::string AutoPlayWorkshop::Describe()
 // The finger
 // ---------------------------------------------------------------------------------------
 
-bool AutoPlayWorkshop::Reacted()
-{
-    if (m_WaitFrames < 0) {
-        m_WaitFrames = m_Random.Range(k_MinReactionFrames, k_MaxReactionFrames + 1);
-    }
-    if (m_WaitFrames > 0) {
-        --m_WaitFrames;
-        return false;
-    }
-    m_WaitFrames = -1;
-    return true;
-}
-
 void AutoPlayWorkshop::Tap(glm::vec2 at)
 {
     m_Touches = {{Touch::Kind::Press, at}, {Touch::Kind::Release, at}};
@@ -368,7 +357,7 @@ void AutoPlayWorkshop::BeginVisit()
     m_Step = Step::Look;
     m_Touches.clear();
     m_NextTouch = 0;
-    m_WaitFrames = -1;
+    m_Reaction.Restart();
     m_Expect = {};
     m_Actions = 0;
     m_Misses = 0;
@@ -408,7 +397,7 @@ bool AutoPlayWorkshop::Play()
         }
         return true;
     }
-    if (!Reacted()) {
+    if (!m_Reaction.Over()) {
         return true;
     }
     if (m_Step != Step::Look) {
@@ -418,7 +407,7 @@ bool AutoPlayWorkshop::Play()
     std::vector<CrateSight> crates;
     if (!See(slots, crates)) {
         // Something still moves: look again next frame (the reaction time is over).
-        m_WaitFrames = 0;
+        m_Reaction.Skip();
         if (++m_SettleFrames > k_SettleFrameBudget) {
             GiveUp("the workshop did not stop moving");
             return false;
@@ -637,7 +626,7 @@ bool AutoPlayWorkshop::PlayPick()
     }
     case Step::PickChoose: {
         if (!open || sliding) {
-            m_WaitFrames = 0;  // look again next frame
+            m_Reaction.Skip();  // look again next frame
             if (++m_SettleFrames > k_SettleFrameBudget) {
                 GiveUp("the weapons bag did not open");
             }

@@ -15,6 +15,7 @@
 // Its reaction times come from the bot's seeded random numbers, so a seeded game repeats.
 #pragma once
 
+#include "ReactionDelay.h"
 #include "engine/core/Random.h"
 
 #include <glm/glm.hpp>  // Required for: screen positions
@@ -130,7 +131,6 @@ private:
     [[nodiscard]] bool See(std::vector<SlotSight>& slots, std::vector<CrateSight>& crates) const;
     [[nodiscard]] std::vector<glm::vec2> FreeCells(const std::vector<CrateSight>& crates) const;
     [[nodiscard]] glm::vec3 ScreenOf(const glm::vec3& world) const;
-    [[nodiscard]] bool Reacted();
     void Tap(glm::vec2 at);
     void Drag(glm::vec2 from, glm::vec2 to);
     // Checks the last action on the screen: logs it or counts a miss.
@@ -147,7 +147,7 @@ private:
     Step m_Step = Step::Look;
     std::vector<Touch> m_Touches;  // still to come, one a frame
     std::size_t m_NextTouch = 0;
-    int m_WaitFrames = -1;
+    ReactionDelay m_Reaction;  // between two actions
     Expectation m_Expect;
     int m_Actions = 0;
     int m_Misses = 0;
