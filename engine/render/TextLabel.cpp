@@ -58,6 +58,9 @@ void TextLabel::RegisterType()
 
 void TextLabel::OnEnable()
 {
+    // Room for the longest number a block or clip counts up to, so that counting allocates nothing.
+    constexpr std::size_t k_GlyphsReserved = 12;
+    m_Glyphs.reserve(k_GlyphsReserved);
     Refresh();  // fields read from a template or copied by a clone
     RenderScene::Of(GetWorld()).AddSource(*this);
 }
