@@ -49,10 +49,12 @@ public:
     template <typename Frame>
     [[nodiscard]] static Measured Measure(Frame&& frame)
     {
+        AllocationFrameBegins();
         const std::uint64_t allocationsBefore = AllocationCount();
         const auto start = std::chrono::steady_clock::now();
         frame();
         const auto end = std::chrono::steady_clock::now();
+        AllocationFrameEnds();
         return {std::chrono::duration<double, std::milli>(end - start).count(), AllocationCount() - allocationsBefore};
     }
 

@@ -20,6 +20,7 @@ namespace {
 constexpr std::uint64_t k_EvictAfterFrames = 240;
 constexpr GLuint k_InstanceAttribute = 4;  // four columns of the world matrix, then the tint
 constexpr GLuint k_TintAttribute = 8;
+constexpr GLuint k_UvRectAttribute = 9;
 constexpr int k_FloatsPerVertex = 12;      // position 3, normal 3, uv 2, colour 4
 
 
@@ -61,11 +62,13 @@ void PointInstanceAttributes(std::uint32_t first)
     }
     glVertexAttribPointer(k_TintAttribute, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(base + offsetof(InstanceData, Color)));
+    glVertexAttribPointer(k_UvRectAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(InstanceData, UvRect)));
 }
 
 void EnableInstanceAttributes()
 {
-    for (GLuint a = k_InstanceAttribute; a <= k_TintAttribute; ++a) {
+    for (GLuint a = k_InstanceAttribute; a <= k_UvRectAttribute; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }

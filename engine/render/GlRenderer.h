@@ -4,8 +4,8 @@
 // the tint's alpha blends an opaque material), each batch one instanced draw; materials without
 // a texture draw with a shader that samples none. Meshes and textures are uploaded on first
 // use, again when their version changes, and dropped when no frame has used them for a while.
-// Labels are textured quads: a Quad mesh with an unlit, see-through material whose texture
-// holds the text's pixels.
+// Labels are rows of glyph quads: the unit quad with the glyph page's unlit, see-through
+// material, each instance cutting its glyph from the page through its UV rectangle.
 #pragma once
 
 #include "engine/render/RenderEnvironment.h"

@@ -5,7 +5,8 @@
 
 namespace engine::gl_shaders {
 
-// Per-vertex attributes 0-3, per-instance world matrix 4-7 and tint 8. Light and the distance
+// Per-vertex attributes 0-3, per-instance world matrix 4-7, tint 8 and the part of the texture
+// the UVs map onto 9 (a glyph of the labels' page). Light and the distance
 // for fog are worked out per vertex and only interpolated per pixel: the shapes are low-poly
 // primitives whose faces are flat or gently curved, and on a software renderer the pixels,
 // not the vertices, are what a frame costs.
@@ -17,6 +18,7 @@ layout(location = 2) in vec2 a_UV;
 layout(location = 3) in vec4 a_Color;
 layout(location = 4) in mat4 a_World;
 layout(location = 8) in vec4 a_Tint;
+layout(location = 9) in vec4 a_UvRect;  // scale in xy, offset in zw
 
 uniform mat4 u_ViewProjection;
 uniform vec4 u_TextureTransform;  // scale in xy, offset in zw
@@ -42,7 +44,7 @@ void main()
         vec3 n = normalize(linear * (a_Normal / max(squaredScale, vec3(1e-12))));
         color.rgb *= u_AmbientColor + u_LightColor * max(dot(n, u_ToLight), 0.0);
     }
-    v_UV = a_UV * u_TextureTransform.xy + u_TextureTransform.zw;
+    v_UV = (a_UV * u_TextureTransform.xy + u_TextureTransform.zw) * a_UvRect.xy + a_UvRect.zw;
     v_Color = color;
     v_EyeDistance = length(world.xyz - u_CameraPosition);
     gl_Position = u_ViewProjection * world;

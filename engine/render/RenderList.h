@@ -18,6 +18,9 @@ struct RenderItem {
     const Material* Surface = nullptr;
     glm::mat4 World{1.0f};
     glm::vec4 Color{1.0f};  // this item's tint; multiplies the material colour
+    // The part of the material's texture the mesh's UVs map onto: scale xy, offset zw (a
+    // glyph of a label's page); the whole texture by default.
+    glm::vec4 UvRect{1.0f, 1.0f, 0.0f, 0.0f};
 };
 
 class RenderList {
@@ -26,9 +29,10 @@ public:
     void Clear() { m_Items.clear(); }
     void Reserve(std::size_t count) { m_Items.reserve(count); }
     // Adds one thing to draw with its world matrix and optional tint.
-    void Add(const Mesh& mesh, const Material& material, const glm::mat4& world, const glm::vec4& color = glm::vec4(1.0f))
+    void Add(const Mesh& mesh, const Material& material, const glm::mat4& world, const glm::vec4& color = glm::vec4(1.0f),
+             const glm::vec4& uvRect = glm::vec4(1.0f, 1.0f, 0.0f, 0.0f))
     {
-        m_Items.push_back({&mesh, &material, world, color});
+        m_Items.push_back({&mesh, &material, world, color, uvRect});
     }
 
     [[nodiscard]] std::span<const RenderItem> Items() const { return m_Items; }

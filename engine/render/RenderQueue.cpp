@@ -151,7 +151,7 @@ void RenderQueue::EmitOpaque(const RenderList& list)
             m_Opaque.push_back({key.Geometry, item.Surface, static_cast<std::uint32_t>(m_Instances.size()), 0});
         }
         ++m_Opaque.back().Count;
-        m_Instances.push_back({item.World, item.Color});
+        m_Instances.push_back({item.World, item.Color, item.UvRect});
     }
 }
 
@@ -211,7 +211,7 @@ void RenderQueue::EmitSeeThrough(const RenderList& list, const Camera& camera)
     m_Instances.resize(next);
     for (std::size_t k = 0; k < m_DepthKeys.size(); ++k) {
         const RenderItem& item = items[m_DepthKeys[k].Item];
-        m_Instances[m_GroupCursor[m_GroupOfKey[k]]++] = {item.World, item.Color};
+        m_Instances[m_GroupCursor[m_GroupOfKey[k]]++] = {item.World, item.Color, item.UvRect};
     }
 }
 

@@ -23,6 +23,7 @@ namespace engine {
 struct InstanceData {
     glm::mat4 World{1.0f};
     glm::vec4 Color{1.0f};
+    glm::vec4 UvRect{1.0f, 1.0f, 0.0f, 0.0f};
 };
 
 // One instanced draw: `Count` instances starting at `First` in RenderQueue::Instances().

@@ -170,6 +170,17 @@ bool SpriteRenderer::IsWhole() const
 
 void SpriteRenderer::RebuildFill()
 {
+    if (m_FillMethod != engine::FillMethod::None && !m_FillShape) {
+        // Made when the renderer starts, as big as any fill gets, so that a gate filling up
+        // during play allocates nothing.
+        m_FillShape = std::make_unique<Mesh>();
+        constexpr std::size_t k_MostVertices = 8;
+        constexpr std::size_t k_MostIndices = 18;
+        m_FillShape->Positions.reserve(k_MostVertices);
+        m_FillShape->Normals.reserve(k_MostVertices);
+        m_FillShape->UVs.reserve(k_MostVertices);
+        m_FillShape->Indices.reserve(k_MostIndices);
+    }
     if (IsWhole() || !(m_FillAmount > 0.0f)) {
         return;  // drawn on the shared quad, or not at all
     }

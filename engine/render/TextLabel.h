@@ -1,22 +1,24 @@
 // A line of text shown in the 3-D world: the numbers on bonus blocks and stat gates, "+12"
-// on a gate. It draws as a quad whose unlit, see-through texture is the text drawn in DejaVu
-// Sans at m_FontSize pixels; the quad is m_LineHeight world units high and as wide as the
-// text's picture is for that height, placed around its object by m_Alignment, facing along
-// the object or turned to the main camera (billboard). The colour tints it. Labels showing
-// the same text at the same size share one texture and material and so draw as one batch;
-// changing the text draws a texture only when the text differs.
+// on a gate. It draws as one quad per glyph cut from the shared glyph page (GlyphAtlas: DejaVu
+// Sans, unlit, see-through); the line is m_LineHeight world units high and as wide as its
+// glyphs run for that height, placed around its object by m_Alignment, facing along the
+// object or turned to the main camera (billboard). The colour tints it. Every label shares the
+// page's material, so labels batch together whatever they show, and changing the text only
+// lays out its glyphs again: no texture is drawn unless a glyph is new to the page.
+// m_FontSize is the pixel size a label asks for; the page's size serves every label.
 // {"type": "TextLabel", "m_Text": "+12", "m_FontSize": 64, "m_LineHeight": 0.8,
 //  "m_Color": "#FFFFFF", "m_Alignment": "MiddleCenter", "m_Billboard": false}
 #pragma once
 
 #include "engine/render/RenderScene.h"
-#include "engine/render/TextImageCache.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/FieldListFwd.h"
 #include "engine/render/TextAnchor.h"
 
-#include <memory>
+#include <glm/glm.hpp>  // Required for: glm::vec2, glm::vec4
+
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -47,12 +49,22 @@ public:
 
     // Width and height of the quad in world units (before the object's scale); zero for no text.
     [[nodiscard]] glm::vec2 WorldSize() const;
-    // The material it draws with; null while it shows no text.
-    [[nodiscard]] const Material* CurrentMaterial() const { return m_Picture ? &m_Picture->Surface : nullptr; }
-    // The texture of its text; null while it shows no text.
-    [[nodiscard]] const Texture* CurrentTexture() const { return m_Picture ? m_Picture->Picture.get() : nullptr; }
+    // The material it draws with (the glyph page's); null while it shows no text.
+    [[nodiscard]] const Material* CurrentMaterial() const;
+    // The texture its glyphs are cut from; null while it shows no text.
+    [[nodiscard]] const Texture* CurrentTexture() const;
+    // The quads it draws, one per glyph with ink.
+    [[nodiscard]] std::size_t GlyphCount() const { return m_Glyphs.size(); }
 
 private:
+    // One glyph's quad in the line's own units (0 to 1 from left to right and bottom to top)
+    // and where its ink lies on the page.
+    struct PlacedGlyph {
+        glm::vec2 Centre{0.0f};
+        glm::vec2 Size{0.0f};
+        glm::vec4 UvRect{1.0f, 1.0f, 0.0f, 0.0f};
+    };
+
     void Refresh();
     [[nodiscard]] glm::vec2 AnchorOffset() const;
 
@@ -63,7 +75,8 @@ private:
     TextAnchor m_Alignment = TextAnchor::MiddleCenter;
     bool m_Billboard = false;
 
-    std::shared_ptr<const TextImageCache::Entry> m_Picture;  // the texture of m_Text, shared
+    std::vector<PlacedGlyph> m_Glyphs;  // of m_Text; keeps its memory when the text changes
+    glm::vec2 m_LinePixels{0.0f};      // width and height of the line on the page
     bool m_WarnedSize = false;
 };
 

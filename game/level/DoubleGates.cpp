@@ -42,8 +42,10 @@ void DoubleGates::StartZMove()
     if (m_ZMove) {
         CheckZMove();
     }
-    for (Gate* gate : Gates()) {
-        gate->StartZMove();
+    for (const engine::Ref<Gate>& ref : m_Gates) {  // no list of its own: a gate is hit mid-run
+        if (Gate* gate = ref.Get()) {
+            gate->StartZMove();
+        }
     }
 }
 

@@ -116,6 +116,7 @@ void LevelRun::OnEvent(GameOverUnlockEvent)
 void LevelRun::Start()
 {
     m_Laps.emplace_back();
+    ReserveLap();
     m_LapStart = GetWorld().Time();
     const Inventory* inventory = Inventory::Existing();
     m_StartMoney = inventory ? inventory->TmpMoney() : 0;
@@ -302,6 +303,16 @@ void LevelRun::EndLapIfOffTrack()
     }
 }
 
+void LevelRun::ReserveLap()
+{
+    // Room for every object a lap passes or hits, so that noting them mid-run allocates nothing.
+    constexpr std::size_t k_ObjectsReserved = 128;
+    m_PassedIds.reserve(k_ObjectsReserved);
+    m_HitIds.reserve(k_ObjectsReserved);
+    Current().Passed.reserve(k_ObjectsReserved);
+    Current().Hit.reserve(k_ObjectsReserved);
+}
+
 void LevelRun::EndLap()
 {
     if (m_Laps.empty()) {
@@ -313,6 +324,7 @@ void LevelRun::EndLap()
     m_Laps.emplace_back();
     m_PassedIds.clear();
     m_HitIds.clear();
+    ReserveLap();
     m_NextQuarter = 1;
     m_LapStart = GetWorld().Time();
     const Inventory* inventory = Inventory::Existing();

@@ -92,6 +92,7 @@ private:
     // The runner is off the track's far end: the run ends and the harness starts the next.
     void EndLapIfOffTrack();
     void EndLap();
+    void ReserveLap();
     [[nodiscard]] Lap& Current() { return m_Laps.back(); }
     // The placed object of the level `object` belongs to, or null.
     [[nodiscard]] engine::SceneObject* PlacedObjectOf(engine::SceneObject& object) const;

@@ -237,6 +237,27 @@ TEST_F(SpriteRendererTest, AFillDrawsItsPieceWithTheSharedMaterial)
     EXPECT_EQ(queue.BatchCount(), 1u) << "a full icon batches with the other sprites";
 }
 
+TEST_F(SpriteRendererTest, FillingUpKeepsThePiecesMemory)
+{
+    // A gate's icon fills with every hit during a run: its piece is rebuilt in the memory it
+    // was made with, so a hit allocates nothing.
+    engine::SpriteRenderer& icon = Spawn(k_GateIcon);
+    icon.SetFillAmount(0.01f);
+    const engine::Mesh* piece = icon.CurrentShape();
+    ASSERT_NE(piece, nullptr);
+    const glm::vec3* positions = piece->Positions.data();
+    const std::uint32_t* indices = piece->Indices.data();
+    for (const float amount : {0.2f, 0.4f, 0.6f, 0.8f, 0.99f, 0.3f}) {
+        icon.SetFillAmount(amount);
+        ASSERT_EQ(icon.CurrentShape(), piece) << amount;
+        EXPECT_EQ(piece->Positions.data(), positions) << "vertices moved at fill " << amount;
+        EXPECT_EQ(piece->Indices.data(), indices) << "indices moved at fill " << amount;
+        if (amount == 0.99f) {
+            EXPECT_EQ(piece->Indices.size(), 15u) << "nearly full: the biggest fan, five slices";
+        }
+    }
+}
+
 TEST_F(SpriteRendererTest, ClonesCopyTheFillAndDrawTheirOwnPiece)
 {
     engine::SpriteRenderer& icon = Spawn(k_GateIcon);

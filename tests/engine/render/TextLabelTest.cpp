@@ -1,9 +1,11 @@
-// Text labels in a world without a window: the quad follows the text's measured width and the
-// alignment, labels with the same text share one texture and batch, the texture is drawn
-// again only when the text changes, and labels load from templates, copy with their objects
-// and leave the render scene when destroyed.
+// Text labels in a world without a window: the line follows the text's measured width and the
+// alignment, its glyph quads lie inside it and cut white ink from the shared page, every label
+// shares one material and batches whatever it shows, a new text draws no texture unless a
+// glyph is new to the page, and labels load from templates, copy with their objects and leave
+// the render scene when destroyed.
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/SceneCamera.h"
@@ -14,6 +16,9 @@
 #include "engine/scene/World.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -45,57 +50,98 @@ protected:
         return m_List;
     }
 
+    // The world-space box of the glyph quads of the last `count` items collected.
+    std::pair<glm::vec3, glm::vec3> GlyphBox(std::size_t count)
+    {
+        glm::vec3 low(std::numeric_limits<float>::max());
+        glm::vec3 high(std::numeric_limits<float>::lowest());
+        const auto items = m_List.Items();
+        for (std::size_t i = items.size() - count; i < items.size(); ++i) {
+            for (const glm::vec2 corner : {glm::vec2(-0.5f), glm::vec2(0.5f)}) {
+                const glm::vec3 at(items[i].World * glm::vec4(corner, 0.0f, 1.0f));
+                low = glm::min(low, at);
+                high = glm::max(high, at);
+            }
+        }
+        return {low, high};
+    }
+
     engine::World m_World;
     std::shared_ptr<engine::Content> m_Content;
     engine::RenderList m_List;
 };
 
-TEST_F(TextLabelTest, QuadIsOneLineHighAndAsWideAsTheMeasuredText)
+TEST_F(TextLabelTest, LineIsOneLineHighAndAsWideAsTheMeasuredText)
 {
+    const engine::GlyphAtlas* atlas = engine::GlyphAtlas::Shared();
+    ASSERT_NE(atlas, nullptr);
+    struct Case {
+        const char* Text;
+        std::size_t Glyphs;  // with ink: blanks draw nothing
+    };
+    const Case cases[] = {{"7", 1}, {"+12", 3}, {"-1234", 5}, {"x 999 999", 7}};
     float previousWidth = 0.0f;
-    for (const std::string text : {"7", "+12", "-1234", "x 999 999"}) {
-        engine::TextLabel& label = Spawn(LabelNode(text));
-        const std::optional<glm::ivec2> pixels = engine::TextImage::Measure(text, 48);
-        ASSERT_TRUE(pixels) << text;
+    std::size_t quads = 0;
+    for (const Case& c : cases) {
+        engine::TextLabel& label = Spawn(LabelNode(c.Text));
+        const std::optional<glm::ivec2> pixels = engine::TextImage::Measure(c.Text, atlas->PixelSize());
+        ASSERT_TRUE(pixels) << c.Text;
         const glm::vec2 size = label.WorldSize();
-        EXPECT_FLOAT_EQ(size.y, 0.5f) << text;
-        EXPECT_NEAR(size.x, 0.5f * static_cast<float>(pixels->x) / static_cast<float>(pixels->y), 1e-5f) << text;
-        EXPECT_GT(size.x, previousWidth) << text << " is longer than the text before";
+        EXPECT_FLOAT_EQ(size.y, 0.5f) << c.Text;
+        const float measured = 0.5f * static_cast<float>(pixels->x) / static_cast<float>(pixels->y);
+        EXPECT_NEAR(size.x, measured, 0.03f * measured) << c.Text;
+        EXPECT_GT(size.x, previousWidth) << c.Text << " is longer than the text before";
         previousWidth = size.x;
-        ASSERT_NE(label.CurrentTexture(), nullptr);
-        EXPECT_EQ(glm::ivec2(label.CurrentTexture()->Width(), label.CurrentTexture()->Height()), *pixels);
+        EXPECT_EQ(label.GlyphCount(), c.Glyphs) << c.Text;
+        EXPECT_EQ(label.CurrentTexture(), &atlas->Page()) << c.Text;
+        quads += c.Glyphs;
     }
     engine::TextLabel& empty = Spawn(LabelNode(""));
     EXPECT_EQ(empty.WorldSize(), glm::vec2(0.0f));
     EXPECT_EQ(empty.CurrentMaterial(), nullptr);
-    EXPECT_EQ(Collect().Size(), 4u) << "an empty label draws nothing";
+    EXPECT_EQ(Collect().Size(), quads) << "a quad per inked glyph; an empty label draws nothing";
 }
 
-TEST_F(TextLabelTest, TextureIsWhiteInkOnClearInAnUnlitSeeThroughMaterial)
+TEST_F(TextLabelTest, GlyphsCutWhiteInkFromThePageInAnUnlitSeeThroughMaterial)
 {
     engine::TextLabel& label = Spawn(LabelNode("88"));
     const engine::Material* material = label.CurrentMaterial();
     ASSERT_NE(material, nullptr);
     EXPECT_TRUE(material->Transparent);
     EXPECT_FALSE(material->Lit);
+    EXPECT_EQ(material->MainTexture.get(), label.CurrentTexture());
+    const auto items = Collect().Items();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].UvRect, items[1].UvRect) << "the same glyph is cut from the same place";
     const engine::Image& pixels = label.CurrentTexture()->Pixels();
+    // The rectangle of the page the glyph's UVs cover, in pixels from the top left.
+    const glm::vec4 rect = items[0].UvRect;
+    const int x0 = static_cast<int>(std::lround(rect.z * static_cast<float>(pixels.Width)));
+    const int x1 = static_cast<int>(std::lround((rect.z + rect.x) * static_cast<float>(pixels.Width)));
+    const int y0 = static_cast<int>(std::lround((1.0f - rect.w - rect.y) * static_cast<float>(pixels.Height)));
+    const int y1 = static_cast<int>(std::lround((1.0f - rect.w) * static_cast<float>(pixels.Height)));
+    ASSERT_TRUE(x0 >= 1 && y0 >= 1 && x1 < pixels.Width && y1 < pixels.Height && x0 < x1 && y0 < y1)
+        << "inside the page: " << x0 << " " << y0 << " " << x1 << " " << y1;
     int inked = 0;
-    for (int y = 0; y < pixels.Height; ++y) {
-        for (int x = 0; x < pixels.Width; ++x) {
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
             const glm::u8vec4 p = pixels.At(x, y);
             EXPECT_EQ(glm::ivec3(p), glm::ivec3(255)) << "tint colours the ink, so it must be white";
             inked += p.a > 128 ? 1 : 0;
         }
     }
-    EXPECT_GT(inked, pixels.Width * pixels.Height / 20);
-    EXPECT_EQ(pixels.At(0, 0).a, 0) << "the corner is clear";
+    EXPECT_GT(inked, (x1 - x0) * (y1 - y0) / 4) << "the rectangle holds the glyph's ink";
+    for (int x = x0 - 1; x <= x1; ++x) {
+        EXPECT_EQ(pixels.At(x, y0 - 1).a, 0) << "clear above the glyph at " << x;
+        EXPECT_EQ(pixels.At(x, y1).a, 0) << "clear below the glyph at " << x;
+    }
 }
 
-TEST_F(TextLabelTest, AlignmentPlacesTheQuadAroundItsObject)
+TEST_F(TextLabelTest, AlignmentPlacesTheLineAroundItsObject)
 {
     struct Case {
         const char* Alignment;
-        glm::vec2 CentreInQuads;  // the quad's centre from the object, in quad widths and heights
+        glm::vec2 CentreInLines;  // the line's centre from the object, in line widths and heights
     };
     const Case cases[] = {
         {"MiddleCenter", {0.0f, 0.0f}}, {"UpperLeft", {0.5f, -0.5f}}, {"LowerRight", {-0.5f, 0.5f}},
@@ -105,12 +151,16 @@ TEST_F(TextLabelTest, AlignmentPlacesTheQuadAroundItsObject)
         engine::TextLabel& label =
             Spawn(LabelNode("+12", std::string(R"(, "m_Alignment": ")") + c.Alignment + "\""), {1, 2, 3});
         const glm::vec2 size = label.WorldSize();
-        const glm::mat4 world = Collect().Items().back().World;
-        EXPECT_NEAR(glm::length(glm::vec3(world[0])), size.x, 1e-5f) << c.Alignment;
-        EXPECT_NEAR(glm::length(glm::vec3(world[1])), size.y, 1e-5f) << c.Alignment;
-        const glm::vec3 expected = glm::vec3(1, 2, 3) + glm::vec3(c.CentreInQuads * size, 0.0f);
-        const glm::vec3 centre(world[3]);
-        EXPECT_NEAR(glm::distance(centre, expected), 0.0f, 1e-5f) << c.Alignment;
+        Collect();
+        const auto [low, high] = GlyphBox(label.GlyphCount());
+        const glm::vec3 centre = glm::vec3(1, 2, 3) + glm::vec3(c.CentreInLines * size, 0.0f);
+        const glm::vec3 half(0.5f * size, 0.0f);
+        // The ink lies inside the line and fills most of its width and height.
+        EXPECT_TRUE(glm::all(glm::greaterThanEqual(low, centre - half - 1e-4f))) << c.Alignment;
+        EXPECT_TRUE(glm::all(glm::lessThanEqual(high, centre + half + 1e-4f))) << c.Alignment;
+        EXPECT_GT(high.x - low.x, 0.8f * size.x) << c.Alignment;
+        EXPECT_GT(high.y - low.y, 0.5f * size.y) << c.Alignment;
+        EXPECT_NEAR(0.5f * (low.x + high.x), centre.x, 0.1f * size.x) << c.Alignment;
     }
 }
 
@@ -132,58 +182,54 @@ TEST_F(TextLabelTest, BillboardTurnsToTheMainCameraAndFixedFacingFollowsItsObjec
     // The quad faces -z in its own space; drawn, that normal points where its third column points back.
     EXPECT_NEAR(glm::dot(glm::normalize(glm::vec3(items[0].World[2])), glm::vec3(1, 0, 0)), 1.0f, 1e-5f);
     EXPECT_NEAR(glm::dot(glm::normalize(glm::vec3(items[1].World[2])), cameraForward), 1.0f, 1e-5f);
-    EXPECT_NEAR(glm::length(glm::vec3(items[1].World[1])), 2.0f * turned.WorldSize().y, 1e-5f)
+    EXPECT_NEAR(glm::length(glm::vec3(items[1].World[1])), 2.0f * glm::length(glm::vec3(items[0].World[1])), 1e-5f)
         << "a billboard keeps its object's scale";
-    EXPECT_EQ(glm::vec3(items[1].World[3]), glm::vec3(0, 1, 10));
+    EXPECT_LT(glm::distance(glm::vec3(items[1].World[3]), glm::vec3(0, 1, 10)), turned.WorldSize().y)
+        << "centred on its object";
 }
 
-TEST_F(TextLabelTest, SameTextSharesOneTextureAndARowBatches)
+TEST_F(TextLabelTest, EveryLabelSharesThePageAndARowBatches)
 {
     std::vector<engine::TextLabel*> row;
-    const std::uint64_t drawnBefore = engine::TextImageCache::RenderCount();
     for (int i = 0; i < 5; ++i) {
-        row.push_back(&Spawn(LabelNode("40"), {static_cast<float>(i) - 2.0f, 1.0f, 20.0f}));
+        row.push_back(&Spawn(LabelNode(std::to_string(40 + i * 7)), {static_cast<float>(i) - 2.0f, 1.0f, 20.0f}));
         row.back()->SetColor(i % 2 == 0 ? glm::vec4(1) : glm::vec4(1, 0, 0, 1));  // tints keep the batch
     }
-    EXPECT_EQ(engine::TextImageCache::RenderCount() - drawnBefore, 1u) << "drawn once for the whole row";
-    for (const engine::TextLabel* label : row) {
-        EXPECT_EQ(label->CurrentMaterial(), row[0]->CurrentMaterial());
-    }
     engine::TextLabel& larger = Spawn(LabelNode("40", R"(, "m_FontSize": 96)"), {0, 3, 20});
-    EXPECT_NE(larger.CurrentTexture(), row[0]->CurrentTexture()) << "another size is another texture";
+    for (const engine::TextLabel* label : row) {
+        EXPECT_EQ(label->CurrentMaterial(), larger.CurrentMaterial()) << label->GetText();
+    }
 
     engine::Camera camera;
     camera.SetPose({0, 2, 0}, glm::quat(1, 0, 0, 0));
     engine::RenderQueue queue;
     queue.Build(Collect(), camera);
-    EXPECT_EQ(queue.BatchCount(), 2u) << "the row, and the larger label";
+    EXPECT_EQ(queue.BatchCount(), 1u) << "the row and the larger label, whatever numbers they show";
 }
 
-TEST_F(TextLabelTest, ChangingTheTextDrawsOnlyWhenItDiffers)
+TEST_F(TextLabelTest, ChangingTheTextDrawsOnlyGlyphsNewToThePage)
 {
-    engine::TextLabel& counting = Spawn(LabelNode("Label test 30"));
-    engine::TextLabel& other = Spawn(LabelNode("Label test 12"));
-    const engine::Texture* texture = counting.CurrentTexture();
-    const std::uint32_t version = texture->Version();
-    std::uint64_t drawn = engine::TextImageCache::RenderCount();
+    engine::TextLabel& counting = Spawn(LabelNode("Label test 0123456789"));
+    Collect();  // hands the glyphs to the page's texture
+    engine::GlyphAtlas& atlas = *engine::GlyphAtlas::Shared();
+    const std::uint32_t version = atlas.Page().Version();
+    const std::size_t drawn = atlas.GlyphsDrawn();
 
-    counting.SetText("Label test 30");
-    EXPECT_EQ(engine::TextImageCache::RenderCount(), drawn) << "same text: nothing drawn";
-    EXPECT_EQ(counting.CurrentTexture()->Version(), version);
-
-    counting.SetText("Label test 29");
-    EXPECT_EQ(engine::TextImageCache::RenderCount(), ++drawn);
-    EXPECT_EQ(counting.CurrentTexture(), texture) << "its own texture is drawn again in place";
-    EXPECT_GT(counting.CurrentTexture()->Version(), version);
-
-    counting.SetText("Label test 12");
-    EXPECT_EQ(engine::TextImageCache::RenderCount(), drawn) << "text another label shows: shared, not drawn";
-    EXPECT_EQ(counting.CurrentTexture(), other.CurrentTexture());
-
-    counting.SetText("Label test 11");
-    EXPECT_EQ(engine::TextImageCache::RenderCount(), ++drawn);
-    EXPECT_NE(counting.CurrentTexture(), other.CurrentTexture()) << "the shared texture is left alone";
-    EXPECT_EQ(other.CurrentTexture()->Version(), 0u) << "the other label's texture was never redrawn";
+    for (const char* text : {"Label test 30", "Label test 29", "Label test 12", "Label test 30"}) {
+        counting.SetText(text);
+        EXPECT_EQ(counting.GlyphCount(), 11u) << text;
+        Collect();
+        EXPECT_EQ(atlas.GlyphsDrawn(), drawn) << text << ": every glyph is on the page";
+        EXPECT_EQ(atlas.Page().Version(), version) << text << ": no texture upload";
+    }
+    const glm::vec2 before = counting.WorldSize();
+    counting.SetText("Label test 30 \u00D8");  // a glyph no label has shown
+    EXPECT_EQ(atlas.GlyphsDrawn(), drawn + 1);
+    EXPECT_GT(counting.WorldSize().x, before.x);
+    Collect();
+    EXPECT_EQ(atlas.Page().Version(), version + 1) << "one upload of the page for the new glyph";
+    counting.SetText("Label test 30 \u00D8\u00D8");
+    EXPECT_EQ(atlas.GlyphsDrawn(), drawn + 1) << "drawn once, then shared";
 }
 
 TEST_F(TextLabelTest, DisabledAndDestroyedLabelsLeaveTheRenderScene)
@@ -201,7 +247,7 @@ TEST_F(TextLabelTest, DisabledAndDestroyedLabelsLeaveTheRenderScene)
     EXPECT_EQ(engine::RenderScene::Of(m_World).SourceCount(), 1u);
 }
 
-TEST_F(TextLabelTest, ClonesCopyEveryFieldAndShareTheTexture)
+TEST_F(TextLabelTest, ClonesCopyEveryFieldAndShareThePage)
 {
     engine::TextLabel& original = Spawn(LabelNode("+12", R"(, "m_Color": "#40C0FF", "m_Alignment": "LowerLeft", "m_Billboard": true)"));
     original.SetText("+13");
@@ -215,7 +261,8 @@ TEST_F(TextLabelTest, ClonesCopyEveryFieldAndShareTheTexture)
     EXPECT_EQ(cloned->Alignment(), engine::TextAnchor::LowerLeft);
     EXPECT_TRUE(cloned->Billboard());
     EXPECT_EQ(cloned->CurrentTexture(), original.CurrentTexture());
-    EXPECT_EQ(Collect().Size(), 2u);
+    EXPECT_EQ(cloned->GlyphCount(), 3u);
+    EXPECT_EQ(Collect().Size(), 6u);
 }
 
 TEST_F(TextLabelTest, BadFieldValuesNameTheFileAndPlace)
@@ -250,7 +297,7 @@ TEST_F(TextLabelTest, FontSizeOutOfRangeWarnsOnceAndIsClamped)
     label.SetText("10");
     EXPECT_EQ(log.Count("font size 2000 is outside"), 1);
     ASSERT_NE(label.CurrentTexture(), nullptr);
-    EXPECT_EQ(label.CurrentTexture()->Height(), engine::TextImage::Measure("10", engine::TextImage::k_MaxPixelSize)->y);
+    EXPECT_EQ(label.GlyphCount(), 2u) << "still drawn, from the shared page";
 }
 
 }  // namespace
