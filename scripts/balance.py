@@ -101,6 +101,7 @@ def parse(lines, seed):
     buys_total = 0
     unlocked_total = 1
     crate_level = 1
+    won = set()
     visit = collections.Counter()   # buys of the visit in progress
     visit_spent = [0.0]
 
@@ -142,9 +143,11 @@ def parse(lines, seed):
             r.rows_passed, r.rows = int(m.group(7)), int(m.group(8))
             r.prize = m.group(9) == "the prize reached"
         elif m := UNLOCKED.search(line):
-            started = max(runs) if runs else 1
-            run(started).unlocked.append(m.group(1))
-            unlocked_total += 1
+            # A gun is won once per game; the bot may read the same unlock screen twice.
+            if m.group(1) not in won:
+                won.add(m.group(1))
+                run(max(runs) if runs else 1).unlocked.append(m.group(1))
+                unlocked_total += 1
         elif m := STUCK.search(line):
             r = run(int(m.group(1)))
             r.level = m.group(2)

@@ -3,9 +3,10 @@
 # and scripts/balance.py draws the money, the guns, the gun's stats and the levels from the logs
 # into docs/balance-*.png and prints the figures behind them.
 #
-#   scripts/balance.sh [RUNS] [SEEDS...] [--out DIR] [--name PREFIX] [--assets DIR] [--keep-logs DIR]
+#   scripts/balance.sh [RUNS] [SEEDS...] [--out DIR] [--name PREFIX] [--keep-logs DIR] [...]
 #
-# Defaults: 60 runs, seeds 1 to 5. Needs Debian's python3-matplotlib.
+# Defaults: 60 runs, seeds 1 to 5. Options after the numbers go to balance.py (--help lists
+# them). Needs Debian's python3-matplotlib.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=60
@@ -13,8 +14,8 @@ seeds=()
 options=()
 while (($#)); do
   case "$1" in
-    -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    --*) options+=("$1"); [[ $1 == *=* || $# -lt 2 || $2 == --* ]] || { options+=("$2"); shift; } ;;
+    -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --*) options=("$@"); break ;;  # the rest goes to balance.py as it is
     *)
       [[ $1 =~ ^[0-9]+$ ]] || { echo "balance: '$1': expected a whole number (runs, then seeds)" >&2; exit 2; }
       if [[ -z ${runs_given:-} ]]; then runs=$1; runs_given=1; else seeds+=("$1"); fi ;;
