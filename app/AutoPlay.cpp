@@ -15,16 +15,19 @@
 #include "game/level/Gate.h"
 #include "game/level/LevelLoader.h"
 #include "game/level/LevelManager.h"
+#include "game/level/LevelPrizeZone.h"
 #include "game/level/Money.h"
 #include "game/level/Obstacle.h"
 #include "game/level/Target.h"
 #include "game/runner/Clip.h"
+#include "game/runner/GunLoadController.h"
 #include "game/runner/InputManager.h"
 #include "game/runner/Inventory.h"
 #include "game/runner/PlayerController.h"
 #include "game/runner/PlayerGun.h"
 #include "game/ui/UIGameOver.h"
 #include "game/ui/UIUnlockWeapon.h"
+#include "game/workshop/GunBuilder.h"
 
 #include <spdlog/spdlog.h>
 
@@ -286,6 +289,7 @@ void AutoPlay::BeforeFrame()
                 spdlog::info("autoplay: workshop before run {}: {}", m_RunsStarted + 1, m_Workshop.Describe());
                 ++m_RunsStarted;
                 m_RunFrames = 0;
+                m_GunAtStart = GunInWorkshop();
                 m_Lean = m_Random.Range(-0.4f, 0.4f);
                 m_Aim = 0.0f;
                 spdlog::info("autoplay: run {} starts", m_RunsStarted);
@@ -335,6 +339,50 @@ void AutoPlay::OnClaim()
     const Tallowgate::LevelLoader* loader = Tallowgate::LevelLoader::Existing();
     spdlog::info("autoplay: run {} ({}) claimed {} after {} frames", m_RunsCompleted,
                  loader ? loader->CurrentLevelName() : std::string("?"), reward, m_RunFrames);
+    LogRunOutcome();
+}
+
+AutoPlay::GunAtStart AutoPlay::GunInWorkshop()
+{
+    GunAtStart gun;
+    const Tallowgate::GunLoadController* loader = Tallowgate::GunLoadController::Instance();
+    const Tallowgate::GunBuilder* builder = loader ? loader->CurrentGunBuilder() : nullptr;
+    if (const Tallowgate::PlayerGun* playerGun = builder ? builder->GetPlayerGun() : nullptr) {
+        gun.Name = playerGun->GetGunData().Name;
+        gun.Damage = playerGun->Damage();
+        gun.FireRate = playerGun->FireRate();
+        gun.Range = playerGun->Range();
+    }
+    return gun;
+}
+
+void AutoPlay::LogRunOutcome() const
+{
+    // How far the run got: the guns the runner carried at the end, the bonus rows behind it
+    // (the run ends at the first block it touches) and whether it reached the prize.
+    const PlayerController* runner = PlayerController::Instance();
+    const float z = runner ? runner->ZPosition() : 0.0f;
+    const std::size_t guns = runner ? runner->PlayerGuns().size() : 0;
+    int rows = 0;
+    int passed = 0;
+    for (const Tallowgate::BonusZone* zone : m_World.FindObjectsOfType<Tallowgate::BonusZone>()) {
+        rows += zone->Rows();
+        const auto& blocks = zone->Obstacles();
+        for (std::size_t first = 0; first < blocks.size(); first += Tallowgate::BonusZone::k_Columns) {
+            const Tallowgate::BonusObstacle* block = blocks[first].GetLive();
+            if (block && block->GetTransform().Position().z < z) {
+                ++passed;
+            }
+        }
+    }
+    bool prize = false;
+    for (const Tallowgate::LevelPrizeZone* zone : m_World.FindObjectsOfType<Tallowgate::LevelPrizeZone>()) {
+        prize = prize || zone->PlayerArrived();
+    }
+    spdlog::info("autoplay: run {} gun {} set up at damage {:.2f}, fire rate {:.2f}, range {:.2f}; ended with {} "
+                 "gun{}, {} of {} bonus rows passed, {}",
+                 m_RunsCompleted, m_GunAtStart.Name, m_GunAtStart.Damage, m_GunAtStart.FireRate, m_GunAtStart.Range,
+                 guns, guns == 1 ? "" : "s", passed, rows, prize ? "the prize reached" : "short of the prize");
 }
 
 void AutoPlay::AfterFrame()

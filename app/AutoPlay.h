@@ -116,6 +116,15 @@ public:
 
 private:
     enum class Phase { Waiting, Workshop, Run, Result };
+    // The gun as the workshop left it when START was pressed (before any gate of the run).
+    struct GunAtStart {
+        std::string Name = "?";
+        float Damage = 0.0f;
+        float FireRate = 0.0f;
+        float Range = 0.0f;
+    };
+    // The current gun of the workshop now, or "?" with zero stats when there is none.
+    [[nodiscard]] static GunAtStart GunInWorkshop();
 
     // Taps a button: the press now, the release next frame, after a seeded reaction time.
     void TapWhenReady(const engine::ui::Button& button);
@@ -130,6 +139,8 @@ private:
     // The weapon unlock screen `button` is on (its claim is not the run's end), or null.
     [[nodiscard]] static const Tallowgate::UIUnlockWeapon* UnlockScreenOf(const engine::ui::Button& button);
     void OnClaim();
+    // The run's line after the claim: the gun it started with and how far it got.
+    void LogRunOutcome() const;
     void Fail(std::string why);
     [[nodiscard]] glm::vec2 ScreenSize() const;
 
@@ -151,6 +162,7 @@ private:
     int m_RunsCompleted = 0;
     int m_RunsStarted = 0;
     std::vector<std::int64_t> m_Claimed;
+    GunAtStart m_GunAtStart;
     std::vector<Sight> m_Sights;  // reused every frame
     bool m_Finished = false;
     std::string m_Failure;

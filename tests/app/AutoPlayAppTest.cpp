@@ -140,6 +140,65 @@ TEST_F(AutoPlayAppTest, ThreeSeededRunsReportEachLevelAndSaveTheClaimedRewardsTh
     EXPECT_EQ(FileBytes(fs::path(first) / "PlayerSaveData.json"), FileBytes(fs::path(second) / "PlayerSaveData.json"));
 }
 
+// After each claim the bot says which gun the workshop set up, with its stats before any gate,
+// and how far the run got. The first two levels end on a bonus block (their farthest rows are
+// out of reach); the third has no bonus zone and ends at the prize with the Uzi.
+TEST_F(AutoPlayAppTest, EachClaimedRunTellsTheWorkshopGunAndHowFarTheRunGot)
+{
+    const std::string data = Folder();
+    const support::AppResult run =
+        support::RunApp({"--headless", "--autoplay", "--runs", "3", "--seed", "7", "--data-dir", data});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::regex outcome(R"(autoplay: run (\d+) gun (\w+) set up at damage ([\d.]+), fire rate ([\d.]+), range )"
+                             R"(([\d.]+); ended with (\d+) guns?, (\d+) of (\d+) bonus rows passed, )"
+                             R"((the prize reached|short of the prize)$)");
+    const std::vector<std::string> lines = LinesWith(run.output, "bonus rows passed");
+    ASSERT_EQ(lines.size(), 3u) << run.output;
+
+    struct Expected {
+        int Rows;
+        bool Prize;
+    };
+    const Expected expected[] = {{20, false}, {20, false}, {0, true}};
+    float previousDamage = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(lines[i]);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(lines[i], m, outcome));
+        EXPECT_EQ(std::stoi(m[1]), i + 1) << "one line per run, after its claim";
+        EXPECT_EQ(m[2].str(), "Pistol");
+        EXPECT_EQ(LinesWith(run.output, "workshop before run " + std::to_string(i + 1) + ": gun " + m[2].str() + ";")
+                      .size(),
+                  1u)
+            << "the gun the workshop showed";
+        // Fitted crates move the pistol (2 damage, fire rate 10, range 14 bare; 5, 25 and 20 at
+        // most) above its base; gates do not count, so it never passes its maximum.
+        const float damage = std::stof(m[3]);
+        const float fireRate = std::stof(m[4]);
+        const float range = std::stof(m[5]);
+        EXPECT_GT(damage, 2.0f);
+        EXPECT_LE(damage, 5.0f);
+        EXPECT_GE(fireRate, 10.0f);
+        EXPECT_LE(fireRate, 25.0f);
+        EXPECT_GE(range, 14.0f);
+        EXPECT_LE(range, 20.0f);
+        EXPECT_GE(damage, previousDamage) << "crates are added, never taken away";
+        previousDamage = damage;
+        EXPECT_GE(std::stoi(m[6]), 1);
+        EXPECT_LE(std::stoi(m[6]), 5);
+        const int passed = std::stoi(m[7]);
+        EXPECT_EQ(std::stoi(m[8]), expected[i].Rows);
+        EXPECT_EQ(m[9] == "the prize reached", expected[i].Prize);
+        if (expected[i].Rows > 0) {
+            EXPECT_GT(passed, 0) << "the near rows are shot down";
+            EXPECT_LT(passed, expected[i].Rows) << "the farthest rows stop the runner";
+        } else {
+            EXPECT_EQ(passed, 0);
+        }
+    }
+    EXPECT_EQ(LinesWith(run.output, "autoplay: unlocked gun Uzi:").size(), 1u) << "the prize of the third level";
+}
+
 // The bot's first crate of level 8 comes in the sixth workshop: the seventh run is the first
 // challenge level, whose gun unlock sends the game back to the regular list, which goes on
 // past the seventh level and loops back to the fourth.
