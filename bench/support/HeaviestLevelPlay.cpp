@@ -27,8 +27,9 @@ struct Heaviest {
     float Length = 0.0f;
 };
 
-// The shipped level with the most placed objects (the longer one of a tie), as the loader's level
-// lists read them; no level when a list lacks one of the table's levels.
+// The shipped level with the most placed objects (the longer one of a tie) among those that end
+// in a bonus zone (the heaviest part of a run: a level that ends at its prize has none), as the
+// loader's level lists read them; no level when a list lacks one of the table's levels.
 std::optional<Heaviest> FindHeaviest(const Tallowgate::LevelLoader& loader)
 {
     std::optional<Heaviest> heaviest;
@@ -41,6 +42,9 @@ std::optional<Heaviest> FindHeaviest(const Tallowgate::LevelLoader& loader)
             return std::nullopt;
         }
         const Tallowgate::LevelDefinition& definition = *list[at].Definition;
+        if (definition.BonusRows <= 0) {
+            continue;
+        }
         const std::size_t objects = definition.Spawnables.size();
         if (!heaviest || objects > heaviest->Objects ||
             (objects == heaviest->Objects && definition.LevelLength > heaviest->Length)) {
