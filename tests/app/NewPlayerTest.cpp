@@ -25,6 +25,7 @@
 #include "support/GameTestWorld.h"
 #include "support/GlTestWindow.h"
 #include "support/RunApp.h"
+#include "support/WorkshopFinger.h"
 
 #include "engine/core/Image.h"
 #include "engine/core/Log.h"
@@ -53,7 +54,6 @@
 
 namespace {
 
-using Tallowgate::AttachmentItem;
 using Tallowgate::AttachmentSlot;
 using Tallowgate::GuideStates;
 using Tallowgate::MergeController;
@@ -62,6 +62,7 @@ using Cells = std::map<int, int>;  // cell -> crate level
 constexpr int k_Width = 540;
 constexpr int k_Height = 960;
 constexpr int k_Barrel = 0;
+constexpr int k_DragSteps = 12;
 // A run of the first level ends well within this (two minutes of game time).
 constexpr int k_RunFrames = 60 * 120;
 
@@ -133,36 +134,20 @@ protected:
             engine::ui::UiTree::NodeOf(const_cast<engine::SceneObject&>(object));
         return node ? node->Rect : engine::ScreenRect{};
     }
-    glm::vec2 ScreenOf(const glm::vec3& world)
+    // The workshop camera over the phone-sized screen the pictures are drawn on.
+    engine::Camera View()
     {
         engine::Camera view = engine::SceneCamera::Main(World())->View();
         view.SetViewport(k_Width, k_Height);
-        return glm::vec2(view.WorldToScreen(world));
+        return view;
     }
     // Where the crate in a cell stands on screen (its middle, where a finger picks it up).
-    glm::vec2 CrateOnScreen(int position)
-    {
-        glm::vec3 local = Grid().CellCentre(position);
-        local.y = 0.1f;
-        return ScreenOf(Grid().Platform()->GetTransform().TransformPoint(local));
-    }
+    glm::vec2 CrateOnScreen(int position) { return m_Finger.CrateOnScreen(position); }
     // Where a cell's floor is on screen: where the guide's pointer points at a crate, and where
     // a crate dropped by a finger there comes to lie.
-    glm::vec2 CellOnScreen(int position)
-    {
-        return ScreenOf(Grid().Platform()->GetTransform().TransformPoint(Grid().CellCentre(position)));
-    }
-    glm::vec2 SlotOnScreen(int index) { return ScreenOf(Slot(index).GetTransform().Position()); }
-    static Cells LiveGrid()
-    {
-        Cells grid;
-        for (int p = 0; p < MergeController::k_ItemCount; ++p) {
-            if (const AttachmentItem* item = Grid().GetAttachmentItemOnGrid(p)) {
-                grid[p] = item->Level();
-            }
-        }
-        return grid;
-    }
+    glm::vec2 CellOnScreen(int position) { return m_Finger.CellOnScreen(position, 0.0f); }
+    glm::vec2 SlotOnScreen(int index) { return m_Finger.SlotOnScreen(index); }
+    static Cells LiveGrid() { return support::WorkshopFinger::LiveGrid(); }
     static int Balance() { return Tallowgate::Inventory::Instance().Balance(); }
     static std::int64_t MoneyShown()
     {
@@ -199,15 +184,8 @@ protected:
     }
 
     // ---- The finger ----------------------------------------------------------------------
-    engine::Pointer& Finger() { return engine::PointerInput::Of(World())->GetPointer(); }
-    void Tap(glm::vec2 at)
-    {
-        Finger().Press(at);
-        m_World.Tick();
-        Finger().Release(at);
-        m_World.Tick();
-        m_World.TickSeconds(0.5f);  // what the tap started settles
-    }
+    engine::Pointer& Finger() { return m_Finger.Pointer(); }
+    void Tap(glm::vec2 at) { m_Finger.Tap(at, 0.5f); }  // what the tap started settles
     void TapButton(std::string_view label)
     {
         engine::ui::Button* button = VisibleButton(label);
@@ -216,19 +194,11 @@ protected:
     }
     void Drag(glm::vec2 from, glm::vec2 to)
     {
-        Finger().Press(from);
-        m_World.Tick();
-        constexpr int k_Steps = 12;
-        for (int step = 1; step <= k_Steps; ++step) {
-            Finger().MoveTo(from + (to - from) * (static_cast<float>(step) / k_Steps));
-            m_World.Tick();
-        }
-        Finger().Release(to);
-        m_World.Tick();
-        m_World.TickSeconds(0.6f);  // the crate settles and the guide looks again
+        m_Finger.Drag(from, to, k_DragSteps, 0.6f);  // the crate settles and the guide looks again
     }
 
     support::GameTestWorld m_World;
+    support::WorkshopFinger m_Finger{m_World, [this] { return View(); }};
     support::GlTestWindow m_Gl;
     std::unique_ptr<engine::FrameDrawer> m_Drawer;
     bool m_EnvironmentLoaded = false;

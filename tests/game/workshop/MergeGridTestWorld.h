@@ -13,6 +13,7 @@
 #include "game/workshop/MergeController.h"
 #include "support/GameTestWorld.h"
 #include "support/RunApp.h"
+#include "support/WorkshopFinger.h"
 
 #include "engine/input/PointerInput.h"
 #include "engine/physics/BoxCollider.h"
@@ -124,33 +125,16 @@ public:
         return grid;
     }
     // The grid as the merge grid holds it now.
-    [[nodiscard]] static std::map<int, int> LiveGrid()
-    {
-        std::map<int, int> grid;
-        for (int p = 0; p < Tallowgate::MergeController::k_ItemCount; ++p) {
-            if (const Tallowgate::AttachmentItem* item = Grid().GetAttachmentItemOnGrid(p)) {
-                grid[p] = item->Level();
-            }
-        }
-        return grid;
-    }
+    [[nodiscard]] static std::map<int, int> LiveGrid() { return support::WorkshopFinger::LiveGrid(); }
 
     // ---- The finger ----------------------------------------------------------------------
-    [[nodiscard]] engine::Pointer& Finger() { return engine::PointerInput::Of(m_World)->GetPointer(); }
-    [[nodiscard]] glm::vec2 ScreenOf(const glm::vec3& world)
-    {
-        engine::Camera view = engine::SceneCamera::Main(m_World)->View();
-        const glm::ivec2 size = engine::PointerInput::Of(m_World)->GetScreen().Size();
-        view.SetViewport(size.x, size.y);
-        return glm::vec2(view.WorldToScreen(world));
-    }
+    [[nodiscard]] engine::Pointer& Finger() { return m_Finger.Pointer(); }
+    [[nodiscard]] glm::vec2 ScreenOf(const glm::vec3& world) { return m_Finger.ScreenOf(world); }
     // The world point of the platform's surface over cell `position` (lifted to the crate's
     // middle with `overCrate`).
     [[nodiscard]] static glm::vec3 CellPoint(int position, bool overCrate = false)
     {
-        glm::vec3 local = Grid().CellCentre(position);
-        local.y = overCrate ? 0.1f : 0.0f;
-        return Grid().Platform()->GetTransform().TransformPoint(local);
+        return support::WorkshopFinger::CellPoint(position, overCrate ? support::WorkshopFinger::k_CrateMiddle : 0.0f);
     }
     // A point of the platform's surface plane, in world x and z.
     [[nodiscard]] static glm::vec3 SurfacePoint(float x, float z)
@@ -158,21 +142,9 @@ public:
         const glm::vec3 on = Grid().Platform()->GetTransform().Position();
         return {x, on.y, z};
     }
-    void PressAt(const glm::vec3& world)
-    {
-        Finger().Press(ScreenOf(world));
-        Tick();
-    }
-    void MoveTo(const glm::vec3& world)
-    {
-        Finger().MoveTo(ScreenOf(world));
-        Tick();
-    }
-    void ReleaseAt(const glm::vec3& world)
-    {
-        Finger().Release(ScreenOf(world));
-        Tick();
-    }
+    void PressAt(const glm::vec3& world) { m_Finger.Press(ScreenOf(world)); }
+    void MoveTo(const glm::vec3& world) { m_Finger.MoveTo(ScreenOf(world)); }
+    void ReleaseAt(const glm::vec3& world) { m_Finger.Release(ScreenOf(world)); }
     // Press on the crate of cell `from`, drag to `to` and let go there.
     void Drag(int from, const glm::vec3& to)
     {
@@ -210,6 +182,7 @@ public:
 
 private:
     std::string m_Data;
+    support::WorkshopFinger m_Finger{*this};
 };
 
 }  // namespace merge_test

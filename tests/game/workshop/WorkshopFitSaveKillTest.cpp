@@ -17,12 +17,11 @@
 #include "game/workshop/MergeController.h"
 #include "support/GameTestWorld.h"
 #include "support/RunApp.h"
+#include "support/WorkshopFinger.h"
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
-#include "engine/input/PointerInput.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/render/SceneCamera.h"
 #include "engine/scene/Instantiate.h"
 
 #include <gtest/gtest.h>
@@ -124,34 +123,11 @@ protected:
     }
 
     // ---- The finger ----------------------------------------------------------------------
-    engine::Pointer& Finger() { return engine::PointerInput::Of(m_World.World())->GetPointer(); }
-    glm::vec2 ScreenOf(const glm::vec3& world)
-    {
-        engine::Camera view = engine::SceneCamera::Main(m_World.World())->View();
-        const glm::ivec2 size = engine::PointerInput::Of(m_World.World())->GetScreen().Size();
-        view.SetViewport(size.x, size.y);
-        return glm::vec2(view.WorldToScreen(world));
-    }
-    glm::vec2 CellOnScreen(int position, float height)
-    {
-        glm::vec3 local = Grid().CellCentre(position);
-        local.y = height;
-        return ScreenOf(Grid().Platform()->GetTransform().TransformPoint(local));
-    }
-    glm::vec2 SlotOnScreen(int index) { return ScreenOf(Gun()->FindSlot(index)->GetTransform().Position()); }
-    // Press at `from`, drag in steps to `to` (the crate's trigger meets what it passes), let go.
-    void Drag(glm::vec2 from, glm::vec2 to)
-    {
-        Finger().Press(from);
-        m_World.Tick();
-        constexpr int k_Steps = 8;
-        for (int step = 1; step <= k_Steps; ++step) {
-            Finger().MoveTo(from + (to - from) * (static_cast<float>(step) / k_Steps));
-            m_World.Tick();
-        }
-        Finger().Release(to);
-        m_World.Tick();  // the drop and its saves happen in this frame
-    }
+    glm::vec2 CellOnScreen(int position, float height) { return m_Finger.CellOnScreen(position, height); }
+    glm::vec2 SlotOnScreen(int index) { return m_Finger.SlotOnScreen(index); }
+    // Press at `from`, drag in eight steps to `to`, let go: the drop and its saves happen in
+    // the frame of the release, with no frames to settle after it.
+    void Drag(glm::vec2 from, glm::vec2 to) { m_Finger.Drag(from, to, 8); }
     // One random drag: from a crate on the grid or in a slot, to a cell or a slot; most of
     // them cross between the grid and the gun.
     void RandomDrag(std::mt19937& moves)
@@ -177,6 +153,7 @@ protected:
 
     std::string m_Data = support::MakeTempDir("tg-fitkill-");
     support::GameTestWorld m_World;
+    support::WorkshopFinger m_Finger{m_World};
 };
 
 TEST_F(WorkshopFitSaveKillTest, AKillWhileAFitIsSavedNeverLosesOrDoublesACrate)

@@ -20,6 +20,7 @@
 #include "support/EventCounter.h"
 #include "support/GameTestWorld.h"
 #include "support/RunApp.h"
+#include "support/WorkshopFinger.h"
 
 #include "engine/core/Image.h"
 #include "engine/core/Log.h"
@@ -82,43 +83,12 @@ protected:
     static AttachmentSlot& Slot(int index) { return *Gun()->FindSlot(index); }
 
     // ---- The finger ----------------------------------------------------------------------
-    engine::Pointer& Finger() { return engine::PointerInput::Of(m_World.World())->GetPointer(); }
-    glm::vec2 ScreenOf(const glm::vec3& world)
-    {
-        engine::Camera view = engine::SceneCamera::Main(m_World.World())->View();
-        const glm::ivec2 size = engine::PointerInput::Of(m_World.World())->GetScreen().Size();
-        view.SetViewport(size.x, size.y);
-        return glm::vec2(view.WorldToScreen(world));
-    }
-    void Tap(glm::vec2 screen)
-    {
-        Finger().Press(screen);
-        m_World.Tick();
-        Finger().Release(screen);
-        m_World.Tick();
-    }
-    // Press at `from` and drag in steps to `to` (the crate's trigger meets what it passes).
-    void Hold(glm::vec2 from, glm::vec2 to)
-    {
-        Finger().Press(from);
-        m_World.Tick();
-        constexpr int k_Steps = 8;
-        for (int step = 1; step <= k_Steps; ++step) {
-            Finger().MoveTo(from + (to - from) * (static_cast<float>(step) / k_Steps));
-            m_World.Tick();
-        }
-    }
-    void LetGo(glm::vec2 at)
-    {
-        Finger().Release(at);
-        m_World.Tick();
-        m_World.TickSeconds(0.5f);  // the crate and the slot's model settle
-    }
-    void Drag(glm::vec2 from, glm::vec2 to)
-    {
-        Hold(from, to);
-        LetGo(to);
-    }
+    static constexpr int k_DragSteps = 8;
+    static constexpr float k_SettleSeconds = 0.5f;  // the crate and the slot's model settle
+    void Tap(glm::vec2 screen) { m_Finger.Tap(screen); }
+    void Hold(glm::vec2 from, glm::vec2 to) { m_Finger.Hold(from, to, k_DragSteps); }
+    void LetGo(glm::vec2 at) { m_Finger.LetGo(at, k_SettleSeconds); }
+    void Drag(glm::vec2 from, glm::vec2 to) { m_Finger.Drag(from, to, k_DragSteps, k_SettleSeconds); }
     // Whether the dragged crate stands in the slot's drop zone (its trigger box).
     static bool InDropZone(const AttachmentItem& crate, const AttachmentSlot& slot)
     {
@@ -143,27 +113,12 @@ protected:
     }
     // The screen point of the crate lying in cell `position` (where the finger picks it up),
     // or of the cell's floor (where a dragged crate lands in that cell).
-    glm::vec2 CrateAt(int position) { return CellOnScreen(position, 0.1f); }
-    glm::vec2 CellAt(int position) { return CellOnScreen(position, 0.0f); }
-    glm::vec2 CellOnScreen(int position, float height)
-    {
-        glm::vec3 local = Grid().CellCentre(position);
-        local.y = height;
-        return ScreenOf(Grid().Platform()->GetTransform().TransformPoint(local));
-    }
-    glm::vec2 SlotOnScreen(int index) { return ScreenOf(Slot(index).GetTransform().Position()); }
+    glm::vec2 CrateAt(int position) { return m_Finger.CrateOnScreen(position); }
+    glm::vec2 CellAt(int position) { return m_Finger.CellOnScreen(position, 0.0f); }
+    glm::vec2 SlotOnScreen(int index) { return m_Finger.SlotOnScreen(index); }
 
     // ---- What the grid and the gun hold --------------------------------------------------
-    static Cells LiveGrid()
-    {
-        Cells grid;
-        for (int p = 0; p < MergeController::k_ItemCount; ++p) {
-            if (const AttachmentItem* item = Grid().GetAttachmentItemOnGrid(p)) {
-                grid[p] = item->Level();
-            }
-        }
-        return grid;
-    }
+    static Cells LiveGrid() { return support::WorkshopFinger::LiveGrid(); }
     // The records as their files hold them, read by a store of their own.
     [[nodiscard]] Tallowgate::SaveStore SavedStore()
     {
@@ -207,6 +162,7 @@ protected:
     std::string m_Data = support::MakeTempDir("tg-fit-");
     engine::LogCapture m_Log;
     support::GameTestWorld m_World;
+    support::WorkshopFinger m_Finger{m_World};
 };
 
 TEST_F(WorkshopFittingTest, TwoBoughtCratesMergedAndDroppedOnTheBarrelRaiseTheDamageAndAreSaved)

@@ -21,6 +21,7 @@
 #include "support/GameTestWorld.h"
 #include "support/GlTestWindow.h"
 #include "support/RunApp.h"
+#include "support/WorkshopFinger.h"
 
 #include "engine/core/Image.h"
 #include "engine/core/Log.h"
@@ -59,6 +60,8 @@ constexpr int k_Height = 960;
 constexpr float k_FingerPixels = 60.0f;
 // How high a crate stands over its cell, in the grid's units.
 constexpr float k_CrateHeight = 0.2f;
+// A drag from the grid to a slot moves the finger in this many steps.
+constexpr int k_DragSteps = 10;
 
 std::string Describe(const engine::ScreenRect& r)
 {
@@ -107,7 +110,7 @@ public:
         view.SetViewport(k_Width, k_Height);
         return view;
     }
-    glm::vec2 ScreenOf(const glm::vec3& world) { return glm::vec2(View().WorldToScreen(world)); }
+    glm::vec2 ScreenOf(const glm::vec3& world) { return m_Finger.ScreenOf(world); }
 
     // The rectangle on screen that the points cover.
     engine::ScreenRect Cover(const std::vector<glm::vec3>& points)
@@ -171,33 +174,12 @@ public:
     }
 
     // ---- The finger ----------------------------------------------------------------------
-    engine::Pointer& Finger() { return engine::PointerInput::Of(World())->GetPointer(); }
-    void Hold(glm::vec2 from, glm::vec2 to)
-    {
-        Finger().Press(from);
-        m_World.Tick();
-        constexpr int k_Steps = 10;
-        for (int step = 1; step <= k_Steps; ++step) {
-            Finger().MoveTo(from + (to - from) * (static_cast<float>(step) / k_Steps));
-            m_World.Tick();
-        }
-    }
-    void LetGo(glm::vec2 at)
-    {
-        Finger().Release(at);
-        m_World.Tick();
-        m_World.TickSeconds(0.5f);
-    }
-    glm::vec2 CrateAt(int position)
-    {
-        glm::vec3 local = Grid().CellCentre(position);
-        local.y = 0.1f;
-        return ScreenOf(Grid().Platform()->GetTransform().TransformPoint(local));
-    }
+    support::WorkshopFinger& Finger() { return m_Finger; }
 
 private:
     std::string m_Data = support::MakeTempDir("tg-frame-");
     support::GameTestWorld m_World;
+    support::WorkshopFinger m_Finger{m_World, [this] { return View(); }};
 };
 
 // Checks one gun's workshop; draws it when `drawer` is set.
@@ -227,10 +209,7 @@ void CheckGun(int gunId, engine::FrameDrawer* drawer)
         EXPECT_LE(cell.Max.x, static_cast<float>(k_Width)) << "cell " << p;
         EXPECT_LE(cell.Max.y, bandBottom) << "cell " << p << " reaches under the buy counter";
         // The top of a crate standing in the cell: what stands in front of the badges.
-        glm::vec3 top = Workshop::Grid().CellCentre(p);
-        top.y = k_CrateHeight;
-        gridTop = std::min(
-            {gridTop, cell.Min.y, shop.ScreenOf(Workshop::Grid().Platform()->GetTransform().TransformPoint(top)).y});
+        gridTop = std::min({gridTop, cell.Min.y, shop.Finger().CellOnScreen(p, k_CrateHeight).y});
     }
 
     // The gun: large, whole, between the banner and the grid.
@@ -261,10 +240,10 @@ void CheckGun(int gunId, engine::FrameDrawer* drawer)
         }
         badges.push_back(badge);
         const glm::vec2 centre = badge.Center();
-        const float own = glm::distance(centre, shop.ScreenOf(slot->GetTransform().Position()));
+        const float own = glm::distance(centre, shop.Finger().SlotOnScreen(*slot));
         for (const AttachmentSlot* other : slots) {
             if (other != slot) {
-                EXPECT_LT(own, glm::distance(centre, shop.ScreenOf(other->GetTransform().Position())))
+                EXPECT_LT(own, glm::distance(centre, shop.Finger().SlotOnScreen(*other)))
                     << what << " stands nearer the " << other->GetObject().Name();
             }
         }
@@ -278,15 +257,15 @@ void CheckGun(int gunId, engine::FrameDrawer* drawer)
         ASSERT_NE(crate, nullptr) << what;
         shop.Ticks().TickSeconds(0.3f);  // the crate pops in
         const int cell = crate->Position();
-        const glm::vec2 target = shop.ScreenOf(slot->GetTransform().Position());
-        shop.Hold(shop.CrateAt(cell), target);
+        const glm::vec2 target = shop.Finger().SlotOnScreen(*slot);
+        shop.Finger().Hold(shop.Finger().CrateOnScreen(cell), target, k_DragSteps);
         ASSERT_EQ(Workshop::Grid().DraggingItem(), crate) << what << ": the finger did not pick up the crate";
         for (const AttachmentSlot* other : slots) {
             EXPECT_EQ(other->IsActive(), other == slot)
                 << "dragging onto the " << what << ", the " << other->GetObject().Name() << " is "
                 << (other->IsActive() ? "lit" : "not lit");
         }
-        shop.LetGo(target);
+        shop.Finger().LetGo(target, 0.5f);
         EXPECT_EQ(slot->AttachmentLevel(), slot->RequiresLevel()) << what << ": the crate was not fitted";
     }
     shop.Ticks().TickSeconds(0.5f);
