@@ -2,6 +2,7 @@
 // write the "C" locale's format as long as the game never sets another locale (it does not).
 #include "engine/core/Compat.h"
 
+#include <algorithm> // Required for: std::max
 #include <cerrno>    // Required for: errno, ERANGE
 #include <cmath>     // Required for: std::isnan, std::isinf, std::signbit
 #include <cstdio>    // Required for: std::snprintf
@@ -36,13 +37,28 @@ std::to_chars_result Copy(char* first, char* last, const std::string& text)
 
 std::string Printed(const char* format, int precision, double value)
 {
-    char buffer[400];  // %.0f of the largest double has 309 digits
-    const int length = std::snprintf(buffer, sizeof buffer, format, precision, value);
-    return std::string(buffer, static_cast<std::size_t>(length));
+    std::string text(64, '\0');
+    const int length = std::snprintf(text.data(), text.size(), format, precision, value);
+    if (length >= static_cast<int>(text.size())) {  // a long %f: the largest double has 309 digits
+        text.resize(static_cast<std::size_t>(length) + 1);
+        std::snprintf(text.data(), text.size(), format, precision, value);
+    }
+    text.resize(static_cast<std::size_t>(std::max(length, 0)));
+    return text;
+}
+
+// "0x1.8p+1" without its "0x", as to_chars writes hexadecimal.
+std::string WithoutHexPrefix(std::string text)
+{
+    const std::size_t x = text.find_first_of("xX");
+    if (x != std::string::npos) {
+        text.erase(x - 1, 2);
+    }
+    return text;
 }
 
 template <typename T>
-std::to_chars_result Shortest(char* first, char* last, T value)
+std::to_chars_result Shortest(char* first, char* last, T value, std::chars_format format, bool plain)
 {
     if (std::isnan(value)) {
         return Copy(first, last, std::signbit(value) ? "-nan" : "nan");
@@ -50,8 +66,12 @@ std::to_chars_result Shortest(char* first, char* last, T value)
     if (std::isinf(value)) {
         return Copy(first, last, value < 0 ? "-inf" : "inf");
     }
+    if (format == std::chars_format::hex) {
+        return Copy(first, last, WithoutHexPrefix(Printed("%.*a", -1, static_cast<double>(value))));
+    }
     if (value == 0) {
-        return Copy(first, last, std::signbit(value) ? "-0" : "0");
+        const std::string zero = format == std::chars_format::scientific ? "0e+00" : "0";
+        return Copy(first, last, std::signbit(value) ? "-" + zero : zero);
     }
     // The fewest significant digits that read back as the same value.
     std::string scientific;
@@ -66,7 +86,33 @@ std::to_chars_result Shortest(char* first, char* last, T value)
     // The same digits in fixed notation; an integer past them is written out exactly.
     const int decimals = exponent >= digits - 1 ? 0 : digits - 1 - exponent;
     const std::string fixed = Printed("%.*f", decimals, static_cast<double>(value));
-    return Copy(first, last, fixed.size() <= scientific.size() ? fixed : scientific);
+    if (plain) {
+        return Copy(first, last, fixed.size() <= scientific.size() ? fixed : scientific);
+    }
+    switch (format) {
+    case std::chars_format::fixed:
+        return Copy(first, last, fixed);
+    case std::chars_format::scientific:
+        return Copy(first, last, scientific);
+    default:  // general: scientific where printf's %g at its default precision (6) would choose it
+        return Copy(first, last, exponent < -4 || exponent >= 6 ? scientific : fixed);
+    }
+}
+
+template <typename T>
+std::to_chars_result WithPrecision(char* first, char* last, T value, std::chars_format format, int precision)
+{
+    const double wide = static_cast<double>(value);
+    switch (format) {
+    case std::chars_format::fixed:
+        return Copy(first, last, Printed("%.*f", precision, wide));
+    case std::chars_format::scientific:
+        return Copy(first, last, Printed("%.*e", precision, wide));
+    case std::chars_format::hex:
+        return Copy(first, last, WithoutHexPrefix(Printed("%.*a", precision, wide)));
+    default:
+        return Copy(first, last, Printed("%.*g", precision, wide));
+    }
 }
 
 bool IsNumberChar(char c)
@@ -111,12 +157,32 @@ std::from_chars_result Read(const char* first, const char* last, T& value)
 
 std::to_chars_result ToChars(char* first, char* last, float value)
 {
-    return Shortest(first, last, value);
+    return Shortest(first, last, value, std::chars_format::general, true);
 }
 
 std::to_chars_result ToChars(char* first, char* last, double value)
 {
-    return Shortest(first, last, value);
+    return Shortest(first, last, value, std::chars_format::general, true);
+}
+
+std::to_chars_result ToChars(char* first, char* last, float value, std::chars_format format)
+{
+    return Shortest(first, last, value, format, false);
+}
+
+std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format)
+{
+    return Shortest(first, last, value, format, false);
+}
+
+std::to_chars_result ToChars(char* first, char* last, float value, std::chars_format format, int precision)
+{
+    return WithPrecision(first, last, value, format, precision);
+}
+
+std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format, int precision)
+{
+    return WithPrecision(first, last, value, format, precision);
 }
 
 std::from_chars_result FromChars(const char* first, const char* last, float& value)

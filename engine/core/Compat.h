@@ -12,6 +12,14 @@ namespace engine::compat {
 // whichever is shorter (fixed on a tie): what std::to_chars(first, last, value) writes.
 [[nodiscard]] std::to_chars_result ToChars(char* first, char* last, float value);
 [[nodiscard]] std::to_chars_result ToChars(char* first, char* last, double value);
+// The shortest text in the given notation (hexadecimal without its "0x"), as the standard call.
+[[nodiscard]] std::to_chars_result ToChars(char* first, char* last, float value, std::chars_format format);
+[[nodiscard]] std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format);
+// `precision` digits in the given notation, as printf's %f, %e, %g and %a write them.
+[[nodiscard]] std::to_chars_result ToChars(char* first, char* last, float value, std::chars_format format,
+                                           int precision);
+[[nodiscard]] std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format,
+                                           int precision);
 
 // Reads the longest number at `first` in the general format (fixed or scientific, "inf",
 // "nan"; no leading blank or '+'), as std::from_chars does. `value` is left alone unless a
@@ -21,18 +29,34 @@ namespace engine::compat {
 
 }  // namespace engine::compat
 
-// libc++ before 14 has no floating-point to_chars, before 17 no floating-point from_chars.
+// libc++ before 14 has no floating-point to_chars and no bit_cast, before 17 no
+// floating-point from_chars.
 #if defined(__EMSCRIPTEN__) && defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 17000
 namespace std {
 #if _LIBCPP_VERSION < 14000
-inline to_chars_result to_chars(char* first, char* last, float value)
+template <typename To, typename From>
+constexpr To bit_cast(const From& from) noexcept
 {
-    return engine::compat::ToChars(first, last, value);
+    static_assert(sizeof(To) == sizeof(From), "bit_cast needs types of one size");
+    return __builtin_bit_cast(To, from);
 }
-inline to_chars_result to_chars(char* first, char* last, double value)
-{
-    return engine::compat::ToChars(first, last, value);
-}
+
+#define TG_COMPAT_TO_CHARS(T)                                                                      \
+    inline to_chars_result to_chars(char* first, char* last, T value)                              \
+    {                                                                                              \
+        return engine::compat::ToChars(first, last, value);                                        \
+    }                                                                                              \
+    inline to_chars_result to_chars(char* first, char* last, T value, chars_format format)         \
+    {                                                                                              \
+        return engine::compat::ToChars(first, last, value, format);                                \
+    }                                                                                              \
+    inline to_chars_result to_chars(char* first, char* last, T value, chars_format format, int precision) \
+    {                                                                                              \
+        return engine::compat::ToChars(first, last, value, format, precision);                     \
+    }
+TG_COMPAT_TO_CHARS(float)
+TG_COMPAT_TO_CHARS(double)
+#undef TG_COMPAT_TO_CHARS
 #endif
 inline from_chars_result from_chars(const char* first, const char* last, float& value,
                                     chars_format format = chars_format::general)

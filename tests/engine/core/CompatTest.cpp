@@ -7,6 +7,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -111,6 +112,53 @@ TEST(CompatTest, WritesTheShortestTextOfAnyFloatOrDouble)
     for (int i = -20000; i <= 20000; ++i) {
         ExpectSameText(static_cast<float>(i) / 100.0f);
         ExpectSameText(static_cast<double>(i) / 1000.0);
+    }
+}
+
+// The same value in every notation the game asks for, shortest and with a precision.
+template <typename T>
+void ExpectSameInEveryNotation(T value)
+{
+    const std::chars_format formats[] = {std::chars_format::fixed, std::chars_format::scientific,
+                                         std::chars_format::general};
+    for (std::chars_format format : formats) {
+        std::array<char, 512> ours{};
+        std::array<char, 512> theirs{};
+        const auto a = engine::compat::ToChars(ours.data(), ours.data() + ours.size(), value, format);
+        const auto b = std::to_chars(theirs.data(), theirs.data() + theirs.size(), value, format);
+        ASSERT_EQ(std::string(ours.data(), a.ptr), std::string(theirs.data(), b.ptr))
+            << "format " << static_cast<int>(format) << ", value " << value;
+        for (int precision : {0, 1, 3, 6, 9, 17}) {
+            const auto c = engine::compat::ToChars(ours.data(), ours.data() + ours.size(), value, format, precision);
+            const auto d = std::to_chars(theirs.data(), theirs.data() + theirs.size(), value, format, precision);
+            ASSERT_EQ(std::string(ours.data(), c.ptr), std::string(theirs.data(), d.ptr))
+                << "format " << static_cast<int>(format) << ", precision " << precision << ", value " << value;
+        }
+    }
+}
+
+TEST(CompatTest, WritesEveryNotationAsTheStandardCallDoes)
+{
+    const double chosen[] = {0.0, -0.0, 1.0, 0.5, 1e-5, 1.5e-4, 123456.0, 1e15, 1e16, 1e17, 1e21, 0.1, 2.0 / 3.0,
+                             1e300, 5e-324, -42.125, 1e-4, 99999.5};
+    for (double value : chosen) {
+        ExpectSameInEveryNotation(value);
+        ExpectSameInEveryNotation(static_cast<float>(value));
+    }
+    std::mt19937_64 random(77);
+    std::uniform_real_distribution<double> exponent(-30.0, 30.0);
+    for (int i = 0; i < 3000; ++i) {
+        const double value = std::pow(10.0, exponent(random)) * (i % 2 == 0 ? 1.0 : -1.0);
+        ExpectSameInEveryNotation(value);
+        ExpectSameInEveryNotation(static_cast<float>(value));
+    }
+    // Hexadecimal, for normal numbers (a float's denormals are written another way there).
+    for (double value : {1.0, 1.5, -0.1, 1e10, 3.0e-20}) {
+        std::array<char, 64> ours{};
+        std::array<char, 64> theirs{};
+        const auto a = engine::compat::ToChars(ours.data(), ours.data() + ours.size(), value, std::chars_format::hex);
+        const auto b = std::to_chars(theirs.data(), theirs.data() + theirs.size(), value, std::chars_format::hex);
+        EXPECT_EQ(std::string(ours.data(), a.ptr), std::string(theirs.data(), b.ptr));
     }
 }
 
