@@ -64,5 +64,16 @@ target_include_directories(tg_stb SYSTEM INTERFACE "${TG_WEB_DEPS}/include/stb")
 # The page: WebGL 2 only, memory that grows with the game, the assets at /assets where the
 # game looks for them beside itself.
 set(CMAKE_EXECUTABLE_SUFFIX ".html")
+# SDL's browser audio and timers call two runtime helpers that only emscripten's own SDL port
+# asks for; this SDL is built from its sources, so the link asks for them (named in a file, as
+# their '$' would not pass the build tool's command lines).
+add_link_options("-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/web/runtime-helpers.json")
 add_link_options(-sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sMINIFY_HTML=0
                  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")
+# The text's font, at the path the game opens it from on a desktop (Debian's fonts-dejavu-core).
+set(TG_WEB_FONT_PATH /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+find_file(TG_WEB_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT TG_WEB_FONT)
+  message(FATAL_ERROR "No ${TG_WEB_FONT_PATH} to pack for the page's text: apt-get install fonts-dejavu-core")
+endif()
+add_link_options("SHELL:--preload-file ${TG_WEB_FONT}@${TG_WEB_FONT_PATH}")

@@ -79,7 +79,7 @@ apt_install() {
 }
 step_begin "toolchain"
 # The header-only libraries are copied from Debian's own packages.
-apt_install emscripten dpkg-dev xz-utils libglm-dev nlohmann-json3-dev libstb-dev libspdlog-dev libfmt-dev libcli11-dev
+apt_install emscripten dpkg-dev xz-utils fonts-dejavu-core libglm-dev nlohmann-json3-dev libstb-dev libspdlog-dev libfmt-dev libcli11-dev
 # Debian's emscripten ships its system libraries prebuilt (a frozen cache); its optimiser
 # needs Debian's node modules (acorn).
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
