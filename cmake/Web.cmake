@@ -21,7 +21,9 @@ list(PREPEND CMAKE_FIND_ROOT_PATH "${TG_WEB_DEPS}")
 message(STATUS "WebAssembly libraries: ${TG_WEB_DEPS}")
 
 # Exceptions carry the JSON and command-line errors; the game runs on one thread. SDL is the
-# prefix's SDL2, never emscripten's built-in SDL 1 (whose headers would come first).
+# prefix's SDL2, never emscripten's built-in SDL 1 (whose headers would come first). Every
+# source sees engine/core/Compat.h first: it gives the older C++ library the few standard
+# calls the game uses and it lacks (floating-point to_chars/from_chars, bit_cast).
 add_compile_options(-fexceptions -sUSE_SDL=0 -Wno-deprecated-experimental-coroutine
                     "SHELL:-include ${PROJECT_SOURCE_DIR}/engine/core/Compat.h")
 add_link_options(-fexceptions -sUSE_SDL=0)

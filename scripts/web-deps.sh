@@ -93,10 +93,11 @@ sources=(libsdl2:libsdl2-dev freetype:libfreetype-dev libsdl2-ttf:libsdl2-ttf-de
          openssl:libssl-dev)
 declare -A version
 key="emsdk${em_version}"
+policy="$(apt-cache policy "${sources[@]#*:}")"  # one call: each takes most of a second
 for entry in "${sources[@]}"; do
   src="${entry%%:*}"
   bin="${entry#*:}"
-  v="$(apt-cache policy "$bin" | sed -n 's/^ *Candidate: //p')"
+  v="$(awk -v name="$bin:" '$1 == name { found = 1; next } found && $1 == "Candidate:" { print $2; exit }' <<<"$policy")"
   if [ -z "$v" ] || [ "$v" = "(none)" ]; then
     echo "web-deps: apt knows no version of $bin (run apt-get update?)" >&2
     exit 1
