@@ -37,6 +37,13 @@ step_end() {
   echo "web-deps: [$current_step] done in $((SECONDS - step_start)) s"
   current_step=""
 }
+source_lists=()
+remove_source_list() {
+  if ((${#source_lists[@]})); then
+    $sudo rm -f "${source_lists[@]}"
+    source_lists=()
+  fi
+}
 on_exit() {
   local rc=$?
   remove_source_list
@@ -112,13 +119,6 @@ mkdir -p "$root" "$prefix/include" "$prefix/lib" "$root/logs"
 echo "web-deps: prefix $prefix"
 
 # --- the sources -----------------------------------------------------------------------------
-source_lists=()
-remove_source_list() {
-  if ((${#source_lists[@]})); then
-    $sudo rm -f "${source_lists[@]}"
-    source_lists=()
-  fi
-}
 # apt-get source needs deb-src lines for the mirrors the machine already uses (the same suites,
 # so security updates come from where their binaries did); they are added for this run only and
 # removed when the script ends.
@@ -186,6 +186,7 @@ build_step() {
   step_begin "$name"
   "$@"
   touch "$prefix/.built-$name"
+  rm -rf "${root:?}/build/$name"  # the prefix holds all that is used
   step_end
 }
 
@@ -244,7 +245,7 @@ build_bullet() {
 # so it compiles as plain C for a 32-bit target.
 build_libcrypto() {
   fetch_source openssl
-  local build="$root/build/openssl"
+  local build="$root/build/libcrypto"
   rm -rf "$build"
   cp -a "$(srcdir_of openssl)/tree/." "$build"
   (cd "$build" &&
