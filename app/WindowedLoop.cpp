@@ -11,14 +11,25 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <utility>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>  // Required for: emscripten_set_main_loop_arg
+#endif
 
 namespace app {
 
 namespace {
 
 constexpr float k_MaxFrameSeconds = 1.0f / 20.0f;  // a stall never jumps the game ahead further
+#ifdef __EMSCRIPTEN__
+constexpr int k_PausedWaitMs = 0;  // a browser's page never waits: it is called again next frame
+#else
 constexpr int k_PausedWaitMs = 50;                  // a paused game waits for events instead of spinning
+#endif
 
 bool WriteScreenshot(engine::Window& window, const std::filesystem::path& file)
 {
@@ -116,6 +127,120 @@ void WindowedLoop::FeedPointer(const engine::WindowEvents& events)
 // ---------------------------------------------------------------------------------------------
 // The window
 
+namespace {
+
+// What a window's run keeps from one frame to the next. Its frames are played by one step
+// function: the desktop calls it in a loop, a browser once each time it shows a frame.
+struct WindowedRun {
+    WindowedRun(Tallowgate::GameSession& runSession, const WindowedOptions& runOptions, bool scripted,
+                std::unique_ptr<engine::Window> runWindow, std::unique_ptr<engine::FrameDrawer> runDrawer,
+                std::filesystem::path runPlacementFile)
+        : session(runSession), options(runOptions), window(std::move(runWindow)), drawer(std::move(runDrawer)),
+          placementFile(std::move(runPlacementFile)),
+          loop(runSession, runOptions.bot, !scripted, runOptions.replay, runOptions.recorder),
+          // A screenshot is taken of a frame by its number, and a recorded play-through is
+          // replayed frame by frame: the game then steps a fixed 1/60 s a frame, so frame N
+          // shows the same moment however fast the machine draws.
+          fixedStep(!runOptions.screenshot.empty() || runOptions.replay || runOptions.recorder),
+          ticksPerSecond(static_cast<double>(SDL_GetPerformanceFrequency())), last(SDL_GetPerformanceCounter())
+    {
+    }
+
+    Tallowgate::GameSession& session;
+    const WindowedOptions& options;
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::FrameDrawer> drawer;
+    std::filesystem::path placementFile;
+    WindowedLoop loop;
+    bool fixedStep;
+    double ticksPerSecond;
+    std::uint64_t last;
+    WindowedLoop::Outcome outcome = WindowedLoop::Outcome::Played;
+    int frame = 1;
+};
+
+enum class FrameResult { Continue, Finished, Failed };
+
+FrameResult PlayFrame(WindowedRun& run)
+{
+    const WindowedOptions& options = run.options;
+    if (options.frames >= 0 && run.frame > options.frames) {
+        return FrameResult::Finished;
+    }
+    const engine::WindowEvents& events =
+        run.window->PumpEvents(run.outcome == WindowedLoop::Outcome::Paused ? k_PausedWaitMs : 0);
+    if (events.Quit) {
+        return FrameResult::Finished;
+    }
+    if (events.PauseBegan) {
+        SavePlacement(*run.window, run.placementFile);
+    }
+    // The clock runs on through a pause's passes, so the frame after it steps only since the last pass.
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const float realDt = static_cast<float>((now - run.last) / run.ticksPerSecond);
+    run.last = now;
+    const float dt = run.fixedStep ? Tallowgate::GameSession::k_FixedStep : std::min(realDt, k_MaxFrameSeconds);
+    run.outcome = run.loop.Step(events, dt);
+    if (run.outcome == WindowedLoop::Outcome::Failed) {
+        return FrameResult::Failed;
+    }
+    if (run.outcome == WindowedLoop::Outcome::Paused && events.Minimised) {
+        return FrameResult::Continue;  // nothing to show
+    }
+    engine::World& world = run.session.World();
+    run.drawer->Draw(world, run.window->DrawableSize());
+    // The frame count and the screenshot belong to scripted runs, which never pause.
+    const bool lastFrame = options.frames >= 0 && run.frame == options.frames;
+    if (!options.screenshot.empty() && (run.frame == options.atFrame || (options.atFrame < 0 && lastFrame))) {
+        if (!WriteScreenshot(*run.window, options.screenshot)) {
+            return FrameResult::Failed;
+        }
+    }
+    run.window->SwapBuffers();
+    if (run.frame == 1) {
+        LogFirstFrame(options.started);
+    }
+    ++run.frame;
+    if (options.bot && options.bot->Finished()) {
+        return FrameResult::Finished;
+    }
+    return FrameResult::Continue;
+}
+
+// Saves what the run leaves behind and gives the exit code.
+int FinishRun(WindowedRun& run)
+{
+    run.loop.SaveProgress();
+    SavePlacement(*run.window, run.placementFile);
+    if (run.options.bot) {
+        std::printf("%s\n", run.options.bot->Summary().c_str());
+        if (run.options.bot->Failed()) {
+            std::fprintf(stderr, "%s\n", run.options.bot->Failure().c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+#ifdef __EMSCRIPTEN__
+// A browser must get its thread back after every frame: the run lives on in the page's main
+// loop, at 60 frames a second for a scripted run (its frames are counted) and at the display's
+// rate for a player. The page stays on the last frame when the run ends.
+void PlayBrowserFrame(void* arg)
+{
+    auto* run = static_cast<WindowedRun*>(arg);
+    const FrameResult result = PlayFrame(*run);
+    if (result == FrameResult::Continue) {
+        return;
+    }
+    emscripten_cancel_main_loop();
+    const int code = result == FrameResult::Failed ? 1 : FinishRun(*run);
+    spdlog::info("The game has ended (exit code {})", code);
+}
+#endif
+
+}  // namespace
+
 int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options)
 {
     engine::World& world = session.World();
@@ -123,7 +248,7 @@ int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options
     // machine) and leaves the player's remembered place alone.
     const bool scripted =
         options.frames >= 0 || !options.screenshot.empty() || options.bot != nullptr || options.replay != nullptr;
-    const std::filesystem::path placementFile = scripted ? std::filesystem::path() : PlacementFile(world);
+    std::filesystem::path placementFile = scripted ? std::filesystem::path() : PlacementFile(world);
     engine::WindowSettings settings;
     settings.Width = options.width;
     settings.Height = options.height;
@@ -144,63 +269,20 @@ int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options
     session.StartSound();
     // The game asked for haptics as its scene loaded, before there was a window to have them.
     world.Services().Get<engine::Haptics>().Initialize();
-    WindowedLoop loop(session, options.bot, !scripted, options.replay, options.recorder);
-
-    // A screenshot is taken of a frame by its number, and a recorded play-through is replayed
-    // frame by frame: the game then steps a fixed 1/60 s a frame, so frame N shows the same
-    // moment however fast the machine draws.
-    const bool fixedStep = !options.screenshot.empty() || options.replay || options.recorder;
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    std::uint64_t last = SDL_GetPerformanceCounter();
-    WindowedLoop::Outcome outcome = WindowedLoop::Outcome::Played;
-    for (int frame = 1; options.frames < 0 || frame <= options.frames;) {
-        const engine::WindowEvents& events =
-            window->PumpEvents(outcome == WindowedLoop::Outcome::Paused ? k_PausedWaitMs : 0);
-        if (events.Quit) {
-            break;
-        }
-        if (events.PauseBegan) {
-            SavePlacement(*window, placementFile);
-        }
-        // The clock runs on through a pause's passes, so the frame after it steps only since the last pass.
-        const std::uint64_t now = SDL_GetPerformanceCounter();
-        const float realDt = static_cast<float>((now - last) / ticksPerSecond);
-        last = now;
-        const float dt = fixedStep ? Tallowgate::GameSession::k_FixedStep : std::min(realDt, k_MaxFrameSeconds);
-        outcome = loop.Step(events, dt);
-        if (outcome == WindowedLoop::Outcome::Failed) {
-            return 1;
-        }
-        if (outcome == WindowedLoop::Outcome::Paused && events.Minimised) {
-            continue;  // nothing to show
-        }
-        drawer->Draw(world, window->DrawableSize());
-        // The frame count and the screenshot belong to scripted runs, which never pause.
-        const bool lastFrame = options.frames >= 0 && frame == options.frames;
-        if (!options.screenshot.empty() && (frame == options.atFrame || (options.atFrame < 0 && lastFrame))) {
-            if (!WriteScreenshot(*window, options.screenshot)) {
-                return 1;
-            }
-        }
-        window->SwapBuffers();
-        if (frame == 1) {
-            LogFirstFrame(options.started);
-        }
-        ++frame;
-        if (options.bot && options.bot->Finished()) {
-            break;
-        }
-    }
-    loop.SaveProgress();
-    SavePlacement(*window, placementFile);
-    if (options.bot) {
-        std::printf("%s\n", options.bot->Summary().c_str());
-        if (options.bot->Failed()) {
-            std::fprintf(stderr, "%s\n", options.bot->Failure().c_str());
-            return 1;
-        }
-    }
+#ifdef __EMSCRIPTEN__
+    // The main loop never returns here, nor does main: the session the caller holds stays.
+    auto* run = new WindowedRun(session, options, scripted, std::move(window), std::move(drawer),
+                                std::move(placementFile));
+    emscripten_set_main_loop_arg(PlayBrowserFrame, run, scripted ? 60 : 0, true);
     return 0;
+#else
+    WindowedRun run(session, options, scripted, std::move(window), std::move(drawer), std::move(placementFile));
+    FrameResult result = FrameResult::Continue;
+    while (result == FrameResult::Continue) {
+        result = PlayFrame(run);
+    }
+    return result == FrameResult::Failed ? 1 : FinishRun(run);
+#endif
 }
 
 }  // namespace app

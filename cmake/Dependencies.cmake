@@ -1,4 +1,9 @@
-# Every dependency comes from Debian's packages (scripts/setup.sh installs them).
+# Every dependency comes from Debian's packages (scripts/setup.sh installs them); the browser
+# build takes them from its own WebAssembly prefix instead.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/Web.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 REQUIRED)                 # window, events, pointer, haptics, data folder
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)   # text rendering

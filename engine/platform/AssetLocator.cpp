@@ -35,9 +35,13 @@ fs::path AssetLocator::Find(const fs::path& executableFolder, const fs::path& so
 
 fs::path AssetLocator::ExecutableFolder()
 {
+#ifdef __EMSCRIPTEN__
+    return "/";  // the page's file system holds the packed content at /assets
+#else
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::path() : exe.parent_path();
+#endif
 }
 
 }  // namespace engine

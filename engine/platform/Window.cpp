@@ -13,14 +13,25 @@ namespace {
 
 bool s_VideoStarted = false;
 
+// In a browser the context is WebGL 2, which is OpenGL ES 3.0: the same calls, with GLSL ES
+// shaders (GlShaders.h) and no loader.
+#ifdef __EMSCRIPTEN__
+constexpr int k_GlMajor = 3;
+constexpr int k_GlMinor = 0;
+constexpr int k_GlProfile = SDL_GL_CONTEXT_PROFILE_ES;
+constexpr const char* k_GlName = "OpenGL ES 3.0";
+#else
 constexpr int k_GlMajor = 3;
 constexpr int k_GlMinor = 3;
+constexpr int k_GlProfile = SDL_GL_CONTEXT_PROFILE_CORE;
+constexpr const char* k_GlName = "OpenGL 3.3 core";
+#endif
 
 void RequestContext()
 {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, k_GlMajor);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, k_GlMinor);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, k_GlProfile);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -79,14 +90,25 @@ SDL_Window* OpenWindow(const WindowSettings& settings, const std::optional<Windo
     return window;
 }
 
-// A current GL 3.3 core context for the window, or null (and an error) when the driver has none.
+// Whether the current context is the version the renderer is written for.
+bool ContextIsUsable()
+{
+#ifdef __EMSCRIPTEN__
+    return true;  // the browser gives WebGL 2 or no context at all
+#else
+    return epoxy_is_desktop_gl() && epoxy_gl_version() >= k_GlMajor * 10 + k_GlMinor;
+#endif
+}
+
+// A current GL 3.3 core (in a browser, GL ES 3.0) context for the window, or null (and an
+// error) when the driver has none.
 SDL_GLContext CreateContext(SDL_Window* window)
 {
     SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (context != nullptr && epoxy_is_desktop_gl() && epoxy_gl_version() >= k_GlMajor * 10 + k_GlMinor) {
+    if (context != nullptr && ContextIsUsable()) {
         return context;
     }
-    spdlog::error("Window: no OpenGL {}.{} core context: {}", k_GlMajor, k_GlMinor,
+    spdlog::error("Window: no {} context: {}", k_GlName,
                   context == nullptr ? SDL_GetError() : "the driver offers an older version");
     if (context != nullptr) {
         SDL_GL_DeleteContext(context);

@@ -3,6 +3,14 @@
 // gradient drawn behind everything. Attribute locations are fixed here and in GlRenderer.
 #pragma once
 
+// Every shader's first line: GLSL 3.30 for the desktop's GL 3.3 core context; in a browser,
+// GLSL ES 3.00 for WebGL 2, whose fragment shaders must state a float precision.
+#ifdef __EMSCRIPTEN__
+#define TG_GLSL_VERSION "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+#else
+#define TG_GLSL_VERSION "#version 330 core\n"
+#endif
+
 namespace engine::gl_shaders {
 
 // Per-vertex attributes 0-3, per-instance world matrix 4-7, tint 8 and the part of the texture
@@ -10,8 +18,7 @@ namespace engine::gl_shaders {
 // for fog are worked out per vertex and only interpolated per pixel: the shapes are low-poly
 // primitives whose faces are flat or gently curved, and on a software renderer the pixels,
 // not the vertices, are what a frame costs.
-inline constexpr const char* k_SurfaceVertex = R"glsl(
-#version 330 core
+inline constexpr const char* k_SurfaceVertex = TG_GLSL_VERSION R"glsl(
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_UV;
@@ -51,8 +58,7 @@ void main()
 }
 )glsl";
 
-inline constexpr const char* k_SurfaceFragment = R"glsl(
-#version 330 core
+inline constexpr const char* k_SurfaceFragment = TG_GLSL_VERSION R"glsl(
 in vec2 v_UV;
 in vec4 v_Color;
 in float v_EyeDistance;
@@ -81,8 +87,7 @@ void main()
 // The same surface without a texture: most of the run's surfaces are plain colours, and on a
 // software renderer the texture fetch of every pixel is a good part of a frame's cost. The
 // result is the textured shader's with a white texture.
-inline constexpr const char* k_PlainFragment = R"glsl(
-#version 330 core
+inline constexpr const char* k_PlainFragment = TG_GLSL_VERSION R"glsl(
 in vec2 v_UV;
 in vec4 v_Color;
 in float v_EyeDistance;
@@ -109,8 +114,7 @@ void main()
 // One triangle that covers the screen, on the far plane so that it fills only the pixels no
 // surface covered; no vertex buffer needed. The ray through a pixel is an affine function of
 // its screen position, so it is worked out per vertex and only normalised per pixel.
-inline constexpr const char* k_SkyVertex = R"glsl(
-#version 330 core
+inline constexpr const char* k_SkyVertex = TG_GLSL_VERSION R"glsl(
 uniform mat4 u_InverseViewProjection;
 out vec3 v_Direction;
 void main()
@@ -123,8 +127,7 @@ void main()
 }
 )glsl";
 
-inline constexpr const char* k_SkyFragment = R"glsl(
-#version 330 core
+inline constexpr const char* k_SkyFragment = TG_GLSL_VERSION R"glsl(
 in vec3 v_Direction;
 uniform vec3 u_TopColor;
 uniform vec3 u_HorizonColor;

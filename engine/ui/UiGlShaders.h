@@ -2,10 +2,11 @@
 // textured, cut to a clip rectangle per vertex, with an optional radial fill.
 #pragma once
 
+#include "engine/render/GlShaders.h"  // Required for: TG_GLSL_VERSION
+
 namespace engine::ui::gl_shaders {
 
-inline constexpr const char* k_UiVertex = R"glsl(
-#version 330 core
+inline constexpr const char* k_UiVertex = TG_GLSL_VERSION R"glsl(
 layout(location = 0) in vec2 a_Position;  // window pixels, y down
 layout(location = 1) in vec2 a_UV;
 layout(location = 2) in vec4 a_Color;
@@ -35,8 +36,7 @@ void main()
 }
 )glsl";
 
-inline constexpr const char* k_UiFragment = R"glsl(
-#version 330 core
+inline constexpr const char* k_UiFragment = TG_GLSL_VERSION R"glsl(
 in vec2 v_UV;
 in vec4 v_Color;
 in vec2 v_Pixel;
