@@ -70,6 +70,11 @@ GlyphAtlas::GlyphAtlas(_TTF_Font* font, int pixelSize, int pageSize)
     m_Surface.MainTexture = m_Texture;
     m_Surface.Transparent = true;
     m_Surface.Lit = false;
+    m_SurfaceOnSolid.MainTexture = m_Texture;
+    m_SurfaceOnSolid.Transparent = true;
+    m_SurfaceOnSolid.Lit = false;
+    m_SurfaceOnSolid.OnSolid = true;
+    m_SurfaceOnSolid.Stack = 1;
 }
 
 GlyphAtlas::~GlyphAtlas()

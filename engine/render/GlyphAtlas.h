@@ -54,6 +54,8 @@ public:
 
     // The unlit, see-through material textured with the page.
     [[nodiscard]] const Material& Surface() const { return m_Surface; }
+    // The same for labels lying on opaque faces (Material::OnSolid), stacked over plates.
+    [[nodiscard]] const Material& SurfaceOnSolid() const { return m_SurfaceOnSolid; }
     [[nodiscard]] const Texture& Page() const { return *m_Texture; }
     // Hands glyphs drawn since the last call to the page's texture.
     void Flush();
@@ -75,6 +77,7 @@ private:
     Image m_Pixels;
     std::shared_ptr<Texture> m_Texture;
     Material m_Surface;
+    Material m_SurfaceOnSolid;
     glm::ivec2 m_Shelf{0};  // where the next glyph goes on the current shelf
     int m_ShelfHeight = 0;
     bool m_Dirty = false;
