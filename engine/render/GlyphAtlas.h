@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 struct _TTF_Font;
 
@@ -73,6 +74,11 @@ private:
     float m_LineHeight = 0.0f;
     float m_Ascent = 0.0f;
     std::unordered_map<char32_t, Glyph> m_Glyphs;
+    // Kerning of pairs of ASCII characters (what numbers and most labels use), filled as they
+    // are first asked for, so that a label counting to a new number allocates nothing; NaN
+    // for a pair not asked for yet. Other pairs go to the map.
+    static constexpr std::size_t k_AsciiCount = 128;
+    std::vector<float> m_AsciiKerning;
     std::unordered_map<std::uint64_t, float> m_Kerning;
     Image m_Pixels;
     std::shared_ptr<Texture> m_Texture;
