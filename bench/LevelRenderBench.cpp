@@ -60,7 +60,7 @@ public:
         const std::size_t ui = m_Drawer.UiRenderer().DrawCalls();
         std::size_t triangles = 0;
         const engine::RenderQueue& queue = m_Drawer.SceneRenderer().Queue();
-        for (const std::span<const engine::DrawBatch> pass : {queue.Opaque(), queue.Transparent()}) {
+        for (const std::span<const engine::DrawBatch> pass : {queue.Opaque(), queue.OnSolid(), queue.Transparent()}) {
             for (const engine::DrawBatch& batch : pass) {
                 triangles += batch.Geometry->TriangleCount() * batch.Count;
             }

@@ -1,4 +1,4 @@
-// The GL backend's frame: sky, opaque batches, see-through batches; and its caches of
+// The GL backend's frame: opaque batches, sky, batches on solid faces, see-through batches; and its caches of
 // meshes and textures on the GPU.
 #include "engine/render/GlRenderer.h"
 
@@ -195,6 +195,9 @@ void GlRenderer::Render(const RenderList& list, const Camera& camera, const Rend
     // Keep the back buffer's alpha opaque so that screenshots show what the window shows.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    // Labels and plates on solid faces first: the faces hide everything behind them, so
+    // they need no depth order, and every see-through thing in front blends over them.
+    DrawAll(m_Queue.OnSolid());
     DrawAll(m_Queue.Transparent());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -1,6 +1,7 @@
 // The OpenGL 3.3 backend: draws a frame's render list with one directional light and
 // ambient, a sky gradient and distance fog: opaque batches, then the sky where they left the
-// screen empty, then see-through batches far to near (see-through materials and faded tints:
+// screen empty, then the labels and plates lying on opaque faces (blended, depth-tested, no
+// depth written, each material in one batch), then see-through batches far to near (see-through materials and faded tints:
 // the tint's alpha blends an opaque material), each batch one instanced draw; materials without
 // a texture draw with a shader that samples none. Meshes and textures are uploaded on first
 // use, again when their version changes, and dropped when no frame has used them for a while.

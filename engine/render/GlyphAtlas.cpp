@@ -5,6 +5,8 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -63,6 +65,7 @@ GlyphAtlas::GlyphAtlas(_TTF_Font* font, int pixelSize, int pageSize)
       m_PageSize(pageSize),
       m_LineHeight(static_cast<float>(TTF_FontHeight(font))),
       m_Ascent(static_cast<float>(TTF_FontAscent(font))),
+      m_AsciiKerning(k_AsciiCount * k_AsciiCount, std::numeric_limits<float>::quiet_NaN()),
       m_Pixels(Image::Filled(pageSize, pageSize, glm::u8vec4(255, 255, 255, 0))),
       m_Texture(Texture::FromImage(m_Pixels, Texture::Filter::Linear, Texture::Wrap::Clamp))
 {
@@ -70,6 +73,11 @@ GlyphAtlas::GlyphAtlas(_TTF_Font* font, int pixelSize, int pageSize)
     m_Surface.MainTexture = m_Texture;
     m_Surface.Transparent = true;
     m_Surface.Lit = false;
+    m_SurfaceOnSolid.MainTexture = m_Texture;
+    m_SurfaceOnSolid.Transparent = true;
+    m_SurfaceOnSolid.Lit = false;
+    m_SurfaceOnSolid.OnSolid = true;
+    m_SurfaceOnSolid.Stack = 1;
 }
 
 GlyphAtlas::~GlyphAtlas()
@@ -93,6 +101,13 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t codepoint)
 
 float GlyphAtlas::Kerning(char32_t previous, char32_t next)
 {
+    if (previous < k_AsciiCount && next < k_AsciiCount) {
+        float& kerning = m_AsciiKerning[previous * k_AsciiCount + next];
+        if (std::isnan(kerning)) {
+            kerning = static_cast<float>(TTF_GetFontKerningSizeGlyphs32(m_Font, previous, next));
+        }
+        return kerning;
+    }
     const std::uint64_t key = (static_cast<std::uint64_t>(previous) << 32) | next;
     if (const auto it = m_Kerning.find(key); it != m_Kerning.end()) {
         return it->second;

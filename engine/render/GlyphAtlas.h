@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 struct _TTF_Font;
 
@@ -54,6 +55,8 @@ public:
 
     // The unlit, see-through material textured with the page.
     [[nodiscard]] const Material& Surface() const { return m_Surface; }
+    // The same for labels lying on opaque faces (Material::OnSolid), stacked over plates.
+    [[nodiscard]] const Material& SurfaceOnSolid() const { return m_SurfaceOnSolid; }
     [[nodiscard]] const Texture& Page() const { return *m_Texture; }
     // Hands glyphs drawn since the last call to the page's texture.
     void Flush();
@@ -71,10 +74,16 @@ private:
     float m_LineHeight = 0.0f;
     float m_Ascent = 0.0f;
     std::unordered_map<char32_t, Glyph> m_Glyphs;
+    // Kerning of pairs of ASCII characters (what numbers and most labels use), filled as they
+    // are first asked for, so that a label counting to a new number allocates nothing; NaN
+    // for a pair not asked for yet. Other pairs go to the map.
+    static constexpr std::size_t k_AsciiCount = 128;
+    std::vector<float> m_AsciiKerning;
     std::unordered_map<std::uint64_t, float> m_Kerning;
     Image m_Pixels;
     std::shared_ptr<Texture> m_Texture;
     Material m_Surface;
+    Material m_SurfaceOnSolid;
     glm::ivec2 m_Shelf{0};  // where the next glyph goes on the current shelf
     int m_ShelfHeight = 0;
     bool m_Dirty = false;

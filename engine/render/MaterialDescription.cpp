@@ -19,6 +19,8 @@ void MaterialDescription::DeclareFields(FieldList<MaterialDescription>& f)
         .Add("TextureScale", &MaterialDescription::TextureScale)
         .Add("TextureOffset", &MaterialDescription::TextureOffset)
         .Add("Transparent", &MaterialDescription::Transparent)
+        .Add("OnSolid", &MaterialDescription::OnSolid)
+        .Add("Stack", &MaterialDescription::Stack)
         .Add("Lit", &MaterialDescription::Lit);
 }
 
@@ -43,8 +45,8 @@ std::string MaterialDescription::PatternKey() const
 
 std::string MaterialDescription::Key() const
 {
-    return fmt::format("{}|{}|{}|{},{}|{},{}|{}|{}", Text(Color), Texture, PatternKey(), TextureScale.x, TextureScale.y,
-                       TextureOffset.x, TextureOffset.y, Transparent, Lit);
+    return fmt::format("{}|{}|{}|{},{}|{},{}|{}|{}|{}|{}", Text(Color), Texture, PatternKey(), TextureScale.x,
+                       TextureScale.y, TextureOffset.x, TextureOffset.y, Transparent, OnSolid, Stack, Lit);
 }
 
 }  // namespace engine

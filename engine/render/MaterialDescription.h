@@ -1,5 +1,5 @@
 // A material as templates write it: {"Color": "#E04030", "Pattern": "Stripes",
-// "PatternCount": 6, "Transparent": false}. The texture is a PNG below the content folder
+// "PatternCount": 6, "Transparent": false, "OnSolid": false, "Stack": 0}. The texture is a PNG below the content folder
 // or a generated pattern; Color multiplies it either way.
 #pragma once
 
@@ -22,6 +22,8 @@ struct MaterialDescription {
     glm::vec2 TextureScale{1.0f};
     glm::vec2 TextureOffset{0.0f};
     bool Transparent = false;
+    bool OnSolid = false;  // see-through, lying on an opaque face (see Material::OnSolid)
+    int Stack = 0;
     bool Lit = true;
 
     static void DeclareFields(FieldList<MaterialDescription>& f);

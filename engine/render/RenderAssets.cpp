@@ -84,6 +84,8 @@ std::shared_ptr<Material> RenderAssets::SharedMaterial(const MaterialDescription
         material->TextureScale = description.TextureScale;
         material->TextureOffset = description.TextureOffset;
         material->Transparent = description.Transparent;
+        material->OnSolid = description.OnSolid;
+        material->Stack = description.Stack;
         material->Lit = description.Lit;
         return material;
     });

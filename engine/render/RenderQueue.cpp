@@ -64,10 +64,13 @@ const Mesh& RenderQueue::DetailFor(const RenderItem& item, float scale, float de
 void RenderQueue::Build(const RenderList& list, const Camera& camera)
 {
     m_Opaque.clear();
+    m_OnSolid.clear();
     m_Transparent.clear();
     m_Instances.clear();
     Sort(list, camera);
-    EmitOpaque(list);
+    EmitGrouped(list, m_OpaqueKeys, m_Opaque);
+    OrderOpaqueNearToFar();
+    EmitGrouped(list, m_OnSolidKeys, m_OnSolid);
     EmitSeeThrough(list, camera);
 }
 
@@ -98,6 +101,7 @@ RenderQueue::ScreenRect RenderQueue::RectOf(const glm::mat4& clipFromMesh, const
 void RenderQueue::Sort(const RenderList& list, const Camera& camera)
 {
     m_OpaqueKeys.clear();
+    m_OnSolidKeys.clear();
     m_DepthKeys.clear();
     m_Culled = 0;
     m_Skipped = 0;
@@ -122,37 +126,74 @@ void RenderQueue::Sort(const RenderList& list, const Camera& camera)
         const glm::vec3 centre = glm::vec3(item.World * glm::vec4(item.Geometry->Bounds().Center, 1.0f));
         const float depth = glm::dot(centre - eye, forward);
         const Mesh& mesh = DetailFor(item, scale, depth);
-        if (IsSeeThrough(item)) {
+        const bool textured = item.Surface->MainTexture != nullptr;
+        if (IsOnSolid(item)) {
+            m_OnSolidKeys.push_back({item.Surface->Stack, textured, item.Surface->Id(), mesh.Id(), i, &mesh, depth});
+        } else if (IsSeeThrough(item)) {
             m_DepthKeys.push_back({depth, i, &mesh});
         } else {
-            m_OpaqueKeys.push_back({item.Surface->MainTexture != nullptr, item.Surface->Id(), mesh.Id(), i, &mesh});
+            m_OpaqueKeys.push_back({0, textured, item.Surface->Id(), mesh.Id(), i, &mesh, depth});
         }
     }
     // Ties keep the order the scene added the items in, so frames are reproducible.
-    std::sort(m_OpaqueKeys.begin(), m_OpaqueKeys.end(), [](const OpaqueKey& a, const OpaqueKey& b) {
-        return a.Textured != b.Textured       ? b.Textured
+    const auto grouped = [](const OpaqueKey& a, const OpaqueKey& b) {
+        return a.Stack != b.Stack               ? a.Stack < b.Stack
+               : a.Textured != b.Textured     ? b.Textured
                : a.MaterialId != b.MaterialId ? a.MaterialId < b.MaterialId
-               : a.MeshId != b.MeshId       ? a.MeshId < b.MeshId
-                                            : a.Item < b.Item;
-    });
+               : a.MeshId != b.MeshId         ? a.MeshId < b.MeshId
+                                              : a.Item < b.Item;
+    };
+    std::sort(m_OpaqueKeys.begin(), m_OpaqueKeys.end(), grouped);
+    std::sort(m_OnSolidKeys.begin(), m_OnSolidKeys.end(), grouped);
     std::sort(m_DepthKeys.begin(), m_DepthKeys.end(), [](const DepthKey& a, const DepthKey& b) {
         return a.Depth != b.Depth ? a.Depth > b.Depth : a.Item < b.Item;
     });
 }
 
-void RenderQueue::EmitOpaque(const RenderList& list)
+void RenderQueue::EmitGrouped(const RenderList& list, std::span<const OpaqueKey> keys,
+                              std::vector<DrawBatch>& batches)
 {
     const std::span<const RenderItem> items = list.Items();
-    for (const OpaqueKey& key : m_OpaqueKeys) {
+    for (const OpaqueKey& key : keys) {
         const RenderItem& item = items[key.Item];
-        const bool joins = !m_Opaque.empty() && m_Opaque.back().Geometry == key.Geometry &&
-                           m_Opaque.back().Surface == item.Surface;
+        const bool joins = !batches.empty() && batches.back().Geometry == key.Geometry &&
+                           batches.back().Surface == item.Surface;
         if (!joins) {
-            m_Opaque.push_back({key.Geometry, item.Surface, static_cast<std::uint32_t>(m_Instances.size()), 0});
+            batches.push_back({key.Geometry, item.Surface, static_cast<std::uint32_t>(m_Instances.size()), 0});
         }
-        ++m_Opaque.back().Count;
+        ++batches.back().Count;
         m_Instances.push_back({item.World, item.Color, item.UvRect});
     }
+}
+
+void RenderQueue::OrderOpaqueNearToFar()
+{
+    // The keys run batch by batch, in the order the batches were made.
+    m_Nearest.clear();
+    std::size_t key = 0;
+    for (std::uint32_t b = 0; b < m_Opaque.size(); ++b) {
+        float nearest = std::numeric_limits<float>::max();
+        for (std::uint32_t k = 0; k < m_Opaque[b].Count; ++k, ++key) {
+            nearest = std::min(nearest, m_OpaqueKeys[key].Depth);
+        }
+        m_Nearest.push_back({m_Opaque[b].Surface->MainTexture != nullptr, nearest, b});
+    }
+    // Ties keep the order the batches were made in, so frames are reproducible.
+    std::sort(m_Nearest.begin(), m_Nearest.end(), [](const Nearest& a, const Nearest& b) {
+        return a.Textured != b.Textured ? b.Textured : a.Depth != b.Depth ? a.Depth < b.Depth : a.Batch < b.Batch;
+    });
+    // The instances follow, so that the batches tile them in drawing order.
+    m_OpaqueScratch.clear();
+    m_InstanceScratch.clear();
+    for (const Nearest& nearest : m_Nearest) {
+        DrawBatch batch = m_Opaque[nearest.Batch];
+        const auto from = m_Instances.begin() + batch.First;
+        batch.First = static_cast<std::uint32_t>(m_InstanceScratch.size());
+        m_InstanceScratch.insert(m_InstanceScratch.end(), from, from + batch.Count);
+        m_OpaqueScratch.push_back(batch);
+    }
+    m_Opaque.swap(m_OpaqueScratch);
+    std::copy(m_InstanceScratch.begin(), m_InstanceScratch.end(), m_Instances.begin());
 }
 
 std::uint32_t RenderQueue::GroupFor(const Mesh& mesh, const Material& material, const ScreenRect& rect)

@@ -1,6 +1,8 @@
 // Turns a frame's render list into draw batches: items outside the camera's view are
-// dropped, opaque items that share mesh and material become one instanced batch, and
-// see-through items are ordered far to near. A see-through item joins an earlier batch of its
+// dropped, opaque items that share mesh and material become one instanced batch, items whose
+// material lies on an opaque face (Material::OnSolid: labels on blocks, plates) become one
+// batch per mesh and material in order of the material's stack, and see-through items are
+// ordered far to near. A see-through item joins an earlier batch of its
 // mesh and material when nothing drawn after that batch overlaps it on screen, since blending
 // order only matters where things overlap: the plates of a bonus zone's rows draw in a few
 // batches, not one each. An item is see-through when its material is, or when its tint's
@@ -39,8 +41,11 @@ public:
     // Rebuilds the batches for this frame; keeps its memory between frames.
     void Build(const RenderList& list, const Camera& camera);
 
-    // Opaque batches, the plain (untextured) materials first, grouped by material and then mesh.
+    // Opaque batches, the plain (untextured) materials first, then near to far by the nearest
+    // item of each batch, so that the depth test spares shading what nearer things cover.
     [[nodiscard]] std::span<const DrawBatch> Opaque() const { return m_Opaque; }
+    // Batches of surfaces lying on opaque faces, lowest stack first; blended, without depth order.
+    [[nodiscard]] std::span<const DrawBatch> OnSolid() const { return m_OnSolid; }
     // See-through batches, far to near.
     [[nodiscard]] std::span<const DrawBatch> Transparent() const { return m_Transparent; }
     // Per-instance data of every batch, in batch order.
@@ -50,21 +55,34 @@ public:
     // Items left out because they had no mesh, no material or no triangles, or a tint so
     // faded (alpha 0) that they would not show.
     [[nodiscard]] std::size_t SkippedCount() const { return m_Skipped; }
-    [[nodiscard]] std::size_t BatchCount() const { return m_Opaque.size() + m_Transparent.size(); }
+    [[nodiscard]] std::size_t BatchCount() const
+    {
+        return m_Opaque.size() + m_OnSolid.size() + m_Transparent.size();
+    }
 
+    // Whether `item` draws in the on-solid pass (blended, right after the opaque items).
+    [[nodiscard]] static bool IsOnSolid(const RenderItem& item) { return item.Surface->OnSolid; }
     // Whether `item` draws in the see-through pass (blended, far to near).
     [[nodiscard]] static bool IsSeeThrough(const RenderItem& item)
     {
-        return item.Surface->Transparent || item.Color.a < 1.0f;
+        return !item.Surface->OnSolid && (item.Surface->Transparent || item.Color.a < 1.0f);
     }
 
 private:
     struct OpaqueKey {
+        int Stack;      // of the material, for surfaces on solid faces; 0 for opaque ones
         bool Textured;  // plain materials first, so the renderer changes shader once
         std::uint64_t MaterialId;
         std::uint64_t MeshId;
         std::uint32_t Item;
         const Mesh* Geometry;  // the item's mesh, or a coarser one of it when drawn small
+        float Depth;           // of the item's centre along the view
+    };
+    // An opaque batch while the batches are put near to far.
+    struct Nearest {
+        bool Textured;
+        float Depth;
+        std::uint32_t Batch;
     };
     struct DepthKey {
         float Depth;
@@ -98,17 +116,25 @@ private:
     // or its bounds are unknown.
     [[nodiscard]] static ScreenRect RectOf(const glm::mat4& clipFromMesh, const Mesh& mesh);
     void Sort(const RenderList& list, const Camera& camera);
-    void EmitOpaque(const RenderList& list);
+    // Batches of `keys` (sorted) into `batches`: one per run of mesh and material.
+    void EmitGrouped(const RenderList& list, std::span<const OpaqueKey> keys, std::vector<DrawBatch>& batches);
+    // Puts the opaque batches near to far within each shader, their instances staying where they are.
+    void OrderOpaqueNearToFar();
     void EmitSeeThrough(const RenderList& list, const Camera& camera);
     [[nodiscard]] std::uint32_t GroupFor(const Mesh& mesh, const Material& material, const ScreenRect& rect);
 
     std::vector<OpaqueKey> m_OpaqueKeys;
+    std::vector<OpaqueKey> m_OnSolidKeys;
     std::vector<DepthKey> m_DepthKeys;
     std::vector<Group> m_Groups;
     std::vector<Placed> m_Placed;
     std::vector<std::uint32_t> m_GroupOfKey;   // per depth key
     std::vector<std::uint32_t> m_GroupCursor;  // next free instance of each group
     std::vector<DrawBatch> m_Opaque;
+    std::vector<Nearest> m_Nearest;          // per opaque batch
+    std::vector<DrawBatch> m_OpaqueScratch;  // the opaque batches being reordered
+    std::vector<InstanceData> m_InstanceScratch;
+    std::vector<DrawBatch> m_OnSolid;
     std::vector<DrawBatch> m_Transparent;
     std::vector<InstanceData> m_Instances;
     float m_PixelsPerUnitAtUnitDepth = 0.0f;  // of the frame's camera

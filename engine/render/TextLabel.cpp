@@ -48,7 +48,8 @@ void TextLabel::DeclareFields(FieldList<TextLabel>& f)
         .Add("m_Color", &TextLabel::m_Color)
         .Add("m_LineHeight", &TextLabel::m_LineHeight)
         .Add("m_Alignment", &TextLabel::m_Alignment)
-        .Add("m_Billboard", &TextLabel::m_Billboard);
+        .Add("m_Billboard", &TextLabel::m_Billboard)
+        .Add("m_OnSolid", &TextLabel::m_OnSolid);
 }
 
 void TextLabel::RegisterType()
@@ -136,13 +137,18 @@ void TextLabel::Refresh()
 const Material* TextLabel::CurrentMaterial() const
 {
     const GlyphAtlas* atlas = m_LinePixels.y > 0.0f ? GlyphAtlas::Shared() : nullptr;
-    return atlas ? &atlas->Surface() : nullptr;
+    return atlas ? &SurfaceOf(*atlas) : nullptr;
 }
 
 const Texture* TextLabel::CurrentTexture() const
 {
     const GlyphAtlas* atlas = m_LinePixels.y > 0.0f ? GlyphAtlas::Shared() : nullptr;
     return atlas ? &atlas->Page() : nullptr;
+}
+
+const Material& TextLabel::SurfaceOf(const GlyphAtlas& atlas) const
+{
+    return m_OnSolid ? atlas.SurfaceOnSolid() : atlas.Surface();
 }
 
 glm::vec2 TextLabel::WorldSize() const
@@ -174,7 +180,7 @@ void TextLabel::Contribute(RenderList& list) const
     for (const PlacedGlyph& glyph : m_Glyphs) {
         const glm::mat4 local = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(glyph.Centre - 0.5f, 0.0f)),
                                            glm::vec3(glyph.Size, 1.0f));
-        list.Add(*quad, atlas->Surface(), line * local, m_Color, glyph.UvRect);
+        list.Add(*quad, SurfaceOf(*atlas), line * local, m_Color, glyph.UvRect);
     }
 }
 

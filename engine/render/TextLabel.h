@@ -6,8 +6,10 @@
 // page's material, so labels batch together whatever they show, and changing the text only
 // lays out its glyphs again: no texture is drawn unless a glyph is new to the page.
 // m_FontSize is the pixel size a label asks for; the page's size serves every label.
+// A label lying on an opaque face (a block's number, a clip's counter) sets m_OnSolid: it then
+// draws right after the opaque things, every such label in one batch, over any plate there.
 // {"type": "TextLabel", "m_Text": "+12", "m_FontSize": 64, "m_LineHeight": 0.8,
-//  "m_Color": "#FFFFFF", "m_Alignment": "MiddleCenter", "m_Billboard": false}
+//  "m_Color": "#FFFFFF", "m_Alignment": "MiddleCenter", "m_Billboard": false, "m_OnSolid": false}
 #pragma once
 
 #include "engine/render/RenderScene.h"
@@ -21,6 +23,8 @@
 #include <vector>
 
 namespace engine {
+
+class GlyphAtlas;
 
 class TextLabel final : public Component, public RenderScene::Source {
 public:
@@ -46,6 +50,8 @@ public:
     void SetAlignment(TextAnchor alignment) { m_Alignment = alignment; }
     [[nodiscard]] bool Billboard() const { return m_Billboard; }
     void SetBillboard(bool billboard) { m_Billboard = billboard; }
+    [[nodiscard]] bool OnSolid() const { return m_OnSolid; }
+    void SetOnSolid(bool onSolid) { m_OnSolid = onSolid; }
 
     // Width and height of the quad in world units (before the object's scale); zero for no text.
     [[nodiscard]] glm::vec2 WorldSize() const;
@@ -67,6 +73,7 @@ private:
 
     void Refresh();
     [[nodiscard]] glm::vec2 AnchorOffset() const;
+    [[nodiscard]] const Material& SurfaceOf(const GlyphAtlas& atlas) const;
 
     std::string m_Text;
     int m_FontSize = 64;
@@ -74,6 +81,7 @@ private:
     float m_LineHeight = 1.0f;
     TextAnchor m_Alignment = TextAnchor::MiddleCenter;
     bool m_Billboard = false;
+    bool m_OnSolid = false;
 
     std::vector<PlacedGlyph> m_Glyphs;  // of m_Text; keeps its memory when the text changes
     glm::vec2 m_LinePixels{0.0f};      // width and height of the line on the page

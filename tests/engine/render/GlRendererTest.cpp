@@ -1,7 +1,8 @@
 // The GL backend under a real context (Xvfb and Mesa in CI): a fixed scene of lit
 // primitives, an instanced row and a textured label is drawn and compared with a reference
 // image; probes at points the camera maths predicts check colours and orientation on their
-// own, and a small unlit scene checks faded tints and filled sprite pieces. Without a display
+// own, and small unlit scenes check faded tints, filled sprite pieces, and plates and numbers
+// lying on a wall. Without a display
 // or a GL 3.3 context the tests are skipped with the reason.
 // TG_UPDATE_REFERENCE=1 rewrites the reference image instead of comparing.
 #include "engine/core/Log.h"
@@ -339,6 +340,65 @@ TEST_F(GlRendererTest, FadedTintsBlendAndFilledPiecesCoverOnlyTheirPart)
     EXPECT_EQ(filled, glm::ivec4(0, 255, 0, 255)) << "inside the filled half";
     const glm::ivec4 empty(Probe(*image, camera, {1 + 0.3f, 0.3f, 0}));
     EXPECT_EQ(empty, glm::ivec4(255, 0, 0, 255)) << "past the fill the wall shows";
+}
+
+TEST_F(GlRendererTest, PlatesAndNumbersOnAWallBlendOverItStackedAndUnderSeeThroughThingsInFront)
+{
+    // Unlit and half see-through, so every order of blending gives its own colour: a red
+    // wall with a blue plate on it and a green number on the plate, a white pane in front of
+    // part of the plate and an opaque yellow box in front of another part.
+    engine::Camera camera;
+    camera.SetViewport(k_Width, k_Height);
+    camera.SetPose({0, 0, -6}, glm::quat(1, 0, 0, 0));
+    engine::RenderEnvironment environment;
+    environment.FogEnabled = false;
+    const auto unlit = [](const glm::vec4& color, bool seeThrough, bool onSolid, int stack) {
+        auto material = Colored(color);
+        material->Lit = false;
+        material->Transparent = seeThrough;
+        material->OnSolid = onSolid;
+        material->Stack = stack;
+        return material;
+    };
+    const auto number = unlit({0, 1, 0, 0.5f}, true, true, 1);  // made first: its material sorts first
+    const auto plate = unlit({0, 0, 1, 0.5f}, true, true, 0);
+    const auto red = unlit({1, 0, 0, 1}, false, false, 0);
+    const auto yellow = unlit({1, 1, 0, 1}, false, false, 0);
+    const auto pane = unlit({1, 1, 1, 0.5f}, true, false, 0);
+    const engine::Mesh wall = engine::MeshBuilder::Quad({8, 8});
+    const engine::Mesh plateQuad = engine::MeshBuilder::Quad({2, 2});
+    const engine::Mesh numberQuad = engine::MeshBuilder::Quad({0.6f, 0.6f});
+    const engine::Mesh paneQuad = engine::MeshBuilder::Quad({1, 1});
+    const engine::Mesh box = engine::MeshBuilder::Box({0.5f, 0.5f, 0.5f});
+    engine::RenderList list;
+    list.Add(paneQuad, *pane, Place({0.5f, 1, 0}));
+    list.Add(numberQuad, *number, Place({-0.5f, 2, 1.96f}));
+    list.Add(wall, *red, Place({0, 0, 2}));
+    list.Add(box, *yellow, Place({-0.6f, 0.9f, 1}));
+    list.Add(plateQuad, *plate, Place({0, 1.5f, 1.98f}));
+
+    m_Renderer->Render(list, camera, environment);
+    const std::optional<engine::Image> image = engine::Screenshot::ReadBackBuffer(k_Width, k_Height);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(m_Renderer->Queue().OnSolid().size(), 2u);
+    struct Case {
+        const char* what;
+        glm::vec3 at;
+        glm::ivec4 expected;
+    };
+    const Case cases[] = {
+        {"the plate alone over the wall", {0.5f, 2.2f, 1.98f}, {128, 0, 128, 255}},
+        {"the number over the plate, not under it", {-0.5f, 2, 1.96f}, {64, 128, 64, 255}},
+        {"the pane over the plate, not under it", {0.5f, 1, 0}, {191, 128, 191, 255}},
+        {"the box hides the plate behind it", {-0.6f, 0.9f, 0.75f}, {255, 255, 0, 255}},
+        {"the wall beside the plate", {2, -2, 2}, {255, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        const glm::ivec4 seen(Probe(*image, camera, c.at));
+        for (int channel = 0; channel < 4; ++channel) {
+            EXPECT_NEAR(seen[channel], c.expected[channel], k_ChannelTolerance) << c.what << ", channel " << channel;
+        }
+    }
 }
 
 }  // namespace

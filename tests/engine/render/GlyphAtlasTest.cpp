@@ -44,6 +44,25 @@ TEST(GlyphAtlasTest, EachGlyphIsDrawnOnceInAPlaceOfItsOwn)
     EXPECT_GT(atlas->Get(U' ').Advance, 0.0f);
     EXPECT_EQ(atlas->Get(U'\U0010FFFD').UvRect, atlas->Get(U'?').UvRect) << "a character the font lacks";
     EXPECT_LT(atlas->Kerning(U'A', U'V'), 0.0f) << "A and V pull together";
+    // Kerning is looked up once per pair and kept: a second page asked for the same pairs in
+    // the opposite order must agree pair by pair, inside the ASCII range and past it.
+    const auto other = engine::GlyphAtlas::Open(k_Font, 48, 512);
+    ASSERT_NE(other, nullptr);
+    const std::u32string letters = U"AVTWYLy.,0147\u00C5\u0176";
+    std::vector<float> forward;
+    for (const char32_t previous : letters) {
+        for (const char32_t next : letters) {
+            forward.push_back(atlas->Kerning(previous, next));
+        }
+    }
+    std::size_t k = forward.size();
+    for (auto previous = letters.rbegin(); previous != letters.rend(); ++previous) {
+        for (auto next = letters.rbegin(); next != letters.rend(); ++next) {
+            EXPECT_EQ(other->Kerning(*previous, *next), forward[--k])
+                << static_cast<std::uint32_t>(*previous) << " " << static_cast<std::uint32_t>(*next);
+        }
+    }
+    EXPECT_LT(atlas->Kerning(U'T', U'.'), 0.0f);
 }
 
 TEST(GlyphAtlasTest, NewGlyphsReachTheTextureOnFlush)

@@ -1,7 +1,9 @@
 // Batching of a frame's render list: instancing of shared mesh and material, see-through
 // items far to near (faded tints among them) and sharing a batch where nothing overlaps them,
 // coarser meshes for things drawn small, culling outside the view, and skipping of items that
-// cannot draw.
+// cannot draw. Plates and labels lying on opaque faces draw in one batch per material, stacked.
+#include "engine/core/Image.h"
+#include "engine/core/Texture.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshShape.h"
 #include "engine/render/RenderAssets.h"
@@ -26,6 +28,12 @@ protected:
         m_Camera.SetViewport(540, 960);
         m_Glass.Transparent = true;
         m_Smoke.Transparent = true;
+        // Made before the plate, so its material sorts first by identity alone.
+        m_Number.Transparent = true;
+        m_Number.OnSolid = true;
+        m_Number.Stack = 1;
+        m_Plate.Transparent = true;
+        m_Plate.OnSolid = true;
     }
 
     engine::Camera m_Camera;
@@ -36,6 +44,8 @@ protected:
     engine::Material m_Blue;
     engine::Material m_Glass;
     engine::Material m_Smoke;
+    engine::Material m_Number;  // a label lying on a plate
+    engine::Material m_Plate;   // a see-through plate lying on a block
     engine::RenderList m_List;
     engine::RenderQueue m_Queue;
 };
@@ -66,6 +76,43 @@ TEST_F(RenderQueueTest, ItemsSharingMeshAndMaterialBecomeOneBatch)
         }
         next += batch.Count;
     }
+}
+
+TEST_F(RenderQueueTest, OpaqueBatchesDrawNearToFarWithinEachShader)
+{
+    // Batches made far, near, middle by material order; a textured one nearest of all still
+    // draws after every plain one, so the shader changes once.
+    engine::Material textured;
+    textured.MainTexture = engine::Texture::FromImage(engine::Image::Filled(2, 2, glm::u8vec4(255)),
+                                                      engine::Texture::Filter::Nearest, engine::Texture::Wrap::Clamp);
+    engine::Material near;
+    engine::Material middle;
+    struct Placed {
+        const engine::Material* surface;
+        float z;
+        int id;
+    };
+    const Placed placed[] = {{&m_Red, 50, 0},    {&m_Red, 52, 1},     {&near, 8, 2},    {&near, 5, 3},
+                             {&middle, 21, 4},   {&textured, 3, 5},   {&m_Blue, 30, 6}, {&m_Blue, 12, 7}};
+    for (const Placed& p : placed) {
+        m_List.Add(m_Box, *p.surface, At(0, 0, p.z), {float(p.id), 0, 0, 1});
+    }
+    m_Queue.Build(m_List, m_Camera);
+
+    const engine::Material* expected[] = {&near, &m_Blue, &middle, &m_Red, &textured};
+    ASSERT_EQ(m_Queue.Opaque().size(), std::size(expected));
+    std::uint32_t next = 0;
+    for (std::size_t b = 0; b < std::size(expected); ++b) {
+        const engine::DrawBatch& batch = m_Queue.Opaque()[b];
+        EXPECT_EQ(batch.Surface, expected[b]) << "batch " << b;
+        EXPECT_EQ(batch.First, next) << "the instances follow the batches";
+        for (std::uint32_t k = batch.First; k < batch.First + batch.Count; ++k) {
+            const auto id = static_cast<std::size_t>(m_Queue.Instances()[k].Color.x);
+            EXPECT_EQ(placed[id].surface, batch.Surface) << "instance " << k << " moved with its batch";
+        }
+        next += batch.Count;
+    }
+    EXPECT_EQ(next, 8u);
 }
 
 TEST_F(RenderQueueTest, TransparentItemsDrawFarToNear)
@@ -245,7 +292,7 @@ TEST_F(RenderQueueTest, TintAlphaChoosesThePass)
         const char* what;
         const engine::Material* surface;
         float alpha;
-        int pass;  // 0 opaque, 1 see-through, 2 left out
+        int pass;  // 0 opaque, 1 see-through, 2 left out, 3 on a solid face
     };
     const Case cases[] = {
         {"opaque material, opaque tint", &m_Red, 1.0f, 0},
@@ -254,6 +301,9 @@ TEST_F(RenderQueueTest, TintAlphaChoosesThePass)
         {"opaque material, faded out", &m_Red, 0.0f, 2},
         {"see-through material, opaque tint", &m_Glass, 1.0f, 1},
         {"see-through material, faded out", &m_Glass, 0.0f, 2},
+        {"on a solid face, opaque tint", &m_Plate, 1.0f, 3},
+        {"on a solid face, half faded", &m_Number, 0.5f, 3},
+        {"on a solid face, faded out", &m_Number, 0.0f, 2},
     };
     for (const Case& c : cases) {
         m_List.Clear();
@@ -262,6 +312,46 @@ TEST_F(RenderQueueTest, TintAlphaChoosesThePass)
         EXPECT_EQ(m_Queue.Opaque().size(), c.pass == 0 ? 1u : 0u) << c.what;
         EXPECT_EQ(m_Queue.Transparent().size(), c.pass == 1 ? 1u : 0u) << c.what;
         EXPECT_EQ(m_Queue.SkippedCount(), c.pass == 2 ? 1u : 0u) << c.what;
+        EXPECT_EQ(m_Queue.OnSolid().size(), c.pass == 3 ? 1u : 0u) << c.what;
+    }
+}
+
+TEST_F(RenderQueueTest, PlatesAndNumbersOnBlocksDrawInOneBatchEachPlatesFirst)
+{
+    // Rows of blocks far to near, each with a plate and its number in front, and a glass pane
+    // between every two rows covering the whole view: in the far-to-near pass plates, numbers
+    // and panes would alternate, one batch each.
+    constexpr int k_Rows = 8;
+    for (int row = 0; row < k_Rows; ++row) {
+        const float z = 40.0f - 4.0f * static_cast<float>(row);
+        m_List.Add(m_Box, m_Red, At(0, 0, z), {float(row), 0, 0, 1});
+        m_List.Add(m_Pill, m_Number, At(0, 0, z - 0.7f), {float(100 + row), 0, 0, 1});
+        m_List.Add(m_Ball, m_Plate, At(0, 0, z - 0.6f), {float(200 + row), 0, 0, 1});
+        m_List.Add(m_Box, m_Glass, glm::scale(At(0, 0, z - 2.0f), {40, 40, 0.1f}), {float(300 + row), 0, 0, 1});
+    }
+    m_Queue.Build(m_List, m_Camera);
+
+    ASSERT_EQ(m_Queue.Opaque().size(), 1u);
+    ASSERT_EQ(m_Queue.OnSolid().size(), 2u);
+    ASSERT_EQ(m_Queue.Transparent().size(), 1u) << "nothing between the panes splits them any more";
+    EXPECT_EQ(m_Queue.Transparent()[0].Count, static_cast<std::uint32_t>(k_Rows));
+    EXPECT_EQ(m_Queue.BatchCount(), 4u);
+    const engine::DrawBatch& plates = m_Queue.OnSolid()[0];
+    const engine::DrawBatch& numbers = m_Queue.OnSolid()[1];
+    EXPECT_EQ(plates.Surface, &m_Plate) << "the lower stack draws first whatever the materials' order";
+    EXPECT_EQ(numbers.Surface, &m_Number);
+    EXPECT_EQ(plates.Count, static_cast<std::uint32_t>(k_Rows));
+    EXPECT_EQ(numbers.Count, static_cast<std::uint32_t>(k_Rows));
+    // Opaque, then on solid faces, then see-through, tiling the instances.
+    EXPECT_EQ(plates.First, m_Queue.Opaque()[0].Count);
+    EXPECT_EQ(numbers.First, plates.First + plates.Count);
+    EXPECT_EQ(m_Queue.Transparent()[0].First, numbers.First + numbers.Count);
+    for (std::uint32_t k = 0; k < numbers.Count; ++k) {
+        EXPECT_EQ(m_Queue.Instances()[plates.First + k].Color.x, float(200 + k)) << "scene order within a batch";
+        EXPECT_EQ(m_Queue.Instances()[numbers.First + k].Color.x, float(100 + k));
+    }
+    for (const engine::DrawBatch& pane : m_Queue.Transparent()) {
+        EXPECT_EQ(pane.Surface, &m_Glass) << "nothing on a solid face is left in the far-to-near pass";
     }
 }
 

@@ -207,6 +207,36 @@ TEST_F(TextLabelTest, EveryLabelSharesThePageAndARowBatches)
     EXPECT_EQ(queue.BatchCount(), 1u) << "the row and the larger label, whatever numbers they show";
 }
 
+TEST_F(TextLabelTest, LabelsOnSolidFacesShareTheirOwnBatchOverPlates)
+{
+    // Block numbers far to near with one floating label between them: in the far-to-near pass
+    // the floating one would split the numbers.
+    for (int i = 0; i < 4; ++i) {
+        Spawn(LabelNode(std::to_string(i), R"(, "m_OnSolid": true)"), {0.0f, 1.0f, 30.0f - 5.0f * static_cast<float>(i)});
+    }
+    engine::TextLabel& floating = Spawn(LabelNode("+3"), {0, 1, 22});
+    engine::TextLabel& number = Spawn(LabelNode("7", R"(, "m_OnSolid": true)"), {0, 1, 12});
+    ASSERT_NE(number.CurrentMaterial(), nullptr);
+    EXPECT_TRUE(number.OnSolid());
+    EXPECT_TRUE(number.CurrentMaterial()->OnSolid);
+    EXPECT_GT(number.CurrentMaterial()->Stack, 0) << "a number goes over a plate of the default stack";
+    EXPECT_EQ(number.CurrentMaterial()->MainTexture, floating.CurrentMaterial()->MainTexture) << "one glyph page";
+    EXPECT_FALSE(floating.CurrentMaterial()->OnSolid);
+
+    engine::Camera camera;
+    camera.SetPose({0, 2, 0}, glm::quat(1, 0, 0, 0));
+    engine::RenderQueue queue;
+    queue.Build(Collect(), camera);
+    ASSERT_EQ(queue.OnSolid().size(), 1u);
+    EXPECT_EQ(queue.OnSolid()[0].Count, 5u);
+    ASSERT_EQ(queue.Transparent().size(), 1u);
+    EXPECT_EQ(queue.Transparent()[0].Count, 2u) << "the floating label's glyphs";
+
+    const auto* cloned = engine::Clone(m_World, number.GetObject()).GetComponent<engine::TextLabel>();
+    ASSERT_NE(cloned, nullptr);
+    EXPECT_EQ(cloned->CurrentMaterial(), number.CurrentMaterial());
+}
+
 TEST_F(TextLabelTest, ChangingTheTextDrawsOnlyGlyphsNewToThePage)
 {
     engine::TextLabel& counting = Spawn(LabelNode("Label test 0123456789"));
