@@ -69,7 +69,6 @@ void RenderQueue::Build(const RenderList& list, const Camera& camera)
     m_Instances.clear();
     Sort(list, camera);
     EmitGrouped(list, m_OpaqueKeys, m_Opaque);
-    OrderOpaqueNearToFar();
     EmitGrouped(list, m_OnSolidKeys, m_OnSolid);
     EmitSeeThrough(list, camera);
 }
@@ -128,11 +127,11 @@ void RenderQueue::Sort(const RenderList& list, const Camera& camera)
         const Mesh& mesh = DetailFor(item, scale, depth);
         const bool textured = item.Surface->MainTexture != nullptr;
         if (IsOnSolid(item)) {
-            m_OnSolidKeys.push_back({item.Surface->Stack, textured, item.Surface->Id(), mesh.Id(), i, &mesh, depth});
+            m_OnSolidKeys.push_back({item.Surface->Stack, textured, item.Surface->Id(), mesh.Id(), i, &mesh});
         } else if (IsSeeThrough(item)) {
             m_DepthKeys.push_back({depth, i, &mesh});
         } else {
-            m_OpaqueKeys.push_back({0, textured, item.Surface->Id(), mesh.Id(), i, &mesh, depth});
+            m_OpaqueKeys.push_back({0, textured, item.Surface->Id(), mesh.Id(), i, &mesh});
         }
     }
     // Ties keep the order the scene added the items in, so frames are reproducible.
@@ -164,36 +163,6 @@ void RenderQueue::EmitGrouped(const RenderList& list, std::span<const OpaqueKey>
         ++batches.back().Count;
         m_Instances.push_back({item.World, item.Color, item.UvRect});
     }
-}
-
-void RenderQueue::OrderOpaqueNearToFar()
-{
-    // The keys run batch by batch, in the order the batches were made.
-    m_Nearest.clear();
-    std::size_t key = 0;
-    for (std::uint32_t b = 0; b < m_Opaque.size(); ++b) {
-        float nearest = std::numeric_limits<float>::max();
-        for (std::uint32_t k = 0; k < m_Opaque[b].Count; ++k, ++key) {
-            nearest = std::min(nearest, m_OpaqueKeys[key].Depth);
-        }
-        m_Nearest.push_back({m_Opaque[b].Surface->MainTexture != nullptr, nearest, b});
-    }
-    // Ties keep the order the batches were made in, so frames are reproducible.
-    std::sort(m_Nearest.begin(), m_Nearest.end(), [](const Nearest& a, const Nearest& b) {
-        return a.Textured != b.Textured ? b.Textured : a.Depth != b.Depth ? a.Depth < b.Depth : a.Batch < b.Batch;
-    });
-    // The instances follow, so that the batches tile them in drawing order.
-    m_OpaqueScratch.clear();
-    m_InstanceScratch.clear();
-    for (const Nearest& nearest : m_Nearest) {
-        DrawBatch batch = m_Opaque[nearest.Batch];
-        const auto from = m_Instances.begin() + batch.First;
-        batch.First = static_cast<std::uint32_t>(m_InstanceScratch.size());
-        m_InstanceScratch.insert(m_InstanceScratch.end(), from, from + batch.Count);
-        m_OpaqueScratch.push_back(batch);
-    }
-    m_Opaque.swap(m_OpaqueScratch);
-    std::copy(m_InstanceScratch.begin(), m_InstanceScratch.end(), m_Instances.begin());
 }
 
 std::uint32_t RenderQueue::GroupFor(const Mesh& mesh, const Material& material, const ScreenRect& rect)

@@ -41,8 +41,7 @@ public:
     // Rebuilds the batches for this frame; keeps its memory between frames.
     void Build(const RenderList& list, const Camera& camera);
 
-    // Opaque batches, the plain (untextured) materials first, then near to far by the nearest
-    // item of each batch, so that the depth test spares shading what nearer things cover.
+    // Opaque batches, the plain (untextured) materials first, grouped by material and then mesh.
     [[nodiscard]] std::span<const DrawBatch> Opaque() const { return m_Opaque; }
     // Batches of surfaces lying on opaque faces, lowest stack first; blended, without depth order.
     [[nodiscard]] std::span<const DrawBatch> OnSolid() const { return m_OnSolid; }
@@ -76,13 +75,6 @@ private:
         std::uint64_t MeshId;
         std::uint32_t Item;
         const Mesh* Geometry;  // the item's mesh, or a coarser one of it when drawn small
-        float Depth;           // of the item's centre along the view
-    };
-    // An opaque batch while the batches are put near to far.
-    struct Nearest {
-        bool Textured;
-        float Depth;
-        std::uint32_t Batch;
     };
     struct DepthKey {
         float Depth;
@@ -118,8 +110,6 @@ private:
     void Sort(const RenderList& list, const Camera& camera);
     // Batches of `keys` (sorted) into `batches`: one per run of mesh and material.
     void EmitGrouped(const RenderList& list, std::span<const OpaqueKey> keys, std::vector<DrawBatch>& batches);
-    // Puts the opaque batches near to far within each shader, their instances staying where they are.
-    void OrderOpaqueNearToFar();
     void EmitSeeThrough(const RenderList& list, const Camera& camera);
     [[nodiscard]] std::uint32_t GroupFor(const Mesh& mesh, const Material& material, const ScreenRect& rect);
 
@@ -131,9 +121,6 @@ private:
     std::vector<std::uint32_t> m_GroupOfKey;   // per depth key
     std::vector<std::uint32_t> m_GroupCursor;  // next free instance of each group
     std::vector<DrawBatch> m_Opaque;
-    std::vector<Nearest> m_Nearest;          // per opaque batch
-    std::vector<DrawBatch> m_OpaqueScratch;  // the opaque batches being reordered
-    std::vector<InstanceData> m_InstanceScratch;
     std::vector<DrawBatch> m_OnSolid;
     std::vector<DrawBatch> m_Transparent;
     std::vector<InstanceData> m_Instances;

@@ -2,8 +2,6 @@
 // items far to near (faded tints among them) and sharing a batch where nothing overlaps them,
 // coarser meshes for things drawn small, culling outside the view, and skipping of items that
 // cannot draw. Plates and labels lying on opaque faces draw in one batch per material, stacked.
-#include "engine/core/Image.h"
-#include "engine/core/Texture.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshShape.h"
 #include "engine/render/RenderAssets.h"
@@ -76,43 +74,6 @@ TEST_F(RenderQueueTest, ItemsSharingMeshAndMaterialBecomeOneBatch)
         }
         next += batch.Count;
     }
-}
-
-TEST_F(RenderQueueTest, OpaqueBatchesDrawNearToFarWithinEachShader)
-{
-    // Batches made far, near, middle by material order; a textured one nearest of all still
-    // draws after every plain one, so the shader changes once.
-    engine::Material textured;
-    textured.MainTexture = engine::Texture::FromImage(engine::Image::Filled(2, 2, glm::u8vec4(255)),
-                                                      engine::Texture::Filter::Nearest, engine::Texture::Wrap::Clamp);
-    engine::Material near;
-    engine::Material middle;
-    struct Placed {
-        const engine::Material* surface;
-        float z;
-        int id;
-    };
-    const Placed placed[] = {{&m_Red, 50, 0},    {&m_Red, 52, 1},     {&near, 8, 2},    {&near, 5, 3},
-                             {&middle, 21, 4},   {&textured, 3, 5},   {&m_Blue, 30, 6}, {&m_Blue, 12, 7}};
-    for (const Placed& p : placed) {
-        m_List.Add(m_Box, *p.surface, At(0, 0, p.z), {float(p.id), 0, 0, 1});
-    }
-    m_Queue.Build(m_List, m_Camera);
-
-    const engine::Material* expected[] = {&near, &m_Blue, &middle, &m_Red, &textured};
-    ASSERT_EQ(m_Queue.Opaque().size(), std::size(expected));
-    std::uint32_t next = 0;
-    for (std::size_t b = 0; b < std::size(expected); ++b) {
-        const engine::DrawBatch& batch = m_Queue.Opaque()[b];
-        EXPECT_EQ(batch.Surface, expected[b]) << "batch " << b;
-        EXPECT_EQ(batch.First, next) << "the instances follow the batches";
-        for (std::uint32_t k = batch.First; k < batch.First + batch.Count; ++k) {
-            const auto id = static_cast<std::size_t>(m_Queue.Instances()[k].Color.x);
-            EXPECT_EQ(placed[id].surface, batch.Surface) << "instance " << k << " moved with its batch";
-        }
-        next += batch.Count;
-    }
-    EXPECT_EQ(next, 8u);
 }
 
 TEST_F(RenderQueueTest, TransparentItemsDrawFarToNear)
