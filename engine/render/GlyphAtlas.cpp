@@ -1,6 +1,8 @@
 // The labels' glyph page: opening the font, drawing glyphs onto shelves of the page, kerning.
 #include "engine/render/GlyphAtlas.h"
 
+#include "engine/render/TtfText.h"
+
 #include <SDL_ttf.h>  // Required for: TTF_OpenFont, glyph metrics and glyph pictures
 #include <spdlog/spdlog.h>
 
@@ -12,7 +14,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* k_FontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // The size most labels are made at: big numbers on blocks and gates stay sharp up close, and
 // the page's smaller mip levels serve the far ones.
 constexpr int k_SharedPixelSize = 96;
@@ -21,23 +22,11 @@ constexpr int k_SharedPageSize = 1024;
 // neighbour into a glyph's edge.
 constexpr int k_Padding = 8;
 
-bool EnsureTtf()
-{
-    if (TTF_WasInit() > 0) {
-        return true;
-    }
-    if (TTF_Init() != 0) {
-        spdlog::error("GlyphAtlas: SDL2_ttf did not start: {}", TTF_GetError());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 GlyphAtlas* GlyphAtlas::Shared()
 {
-    static const std::unique_ptr<GlyphAtlas> s_Shared = Open(k_FontFile, k_SharedPixelSize, k_SharedPageSize);
+    static const std::unique_ptr<GlyphAtlas> s_Shared = Open(k_TextFontFile, k_SharedPixelSize, k_SharedPageSize);
     return s_Shared.get();
 }
 
@@ -48,7 +37,7 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::Open(const std::filesystem::path& file, 
                       pixelSize);
         return nullptr;
     }
-    if (!EnsureTtf()) {
+    if (!EnsureTtf("GlyphAtlas")) {
         return nullptr;
     }
     TTF_Font* font = TTF_OpenFont(file.string().c_str(), pixelSize);

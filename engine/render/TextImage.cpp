@@ -1,6 +1,8 @@
 // Drawing text lines through SDL2_ttf, with one open font per pixel size.
 #include "engine/render/TextImage.h"
 
+#include "engine/render/TtfText.h"
+
 #include <SDL_ttf.h>  // Required for: TTF_OpenFont, TTF_SizeUTF8, TTF_RenderUTF8_Blended
 #include <spdlog/spdlog.h>
 
@@ -14,7 +16,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* k_FontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 struct FontCloser {
     void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
@@ -31,15 +32,14 @@ TTF_Font* FontAt(int pixelSize)
     if (s_Failed) {
         return nullptr;
     }
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    if (!EnsureTtf("TextImage")) {
         s_Failed = true;
-        spdlog::error("TextImage: SDL2_ttf did not start: {}", TTF_GetError());
         return nullptr;
     }
-    TTF_Font* font = TTF_OpenFont(k_FontFile, pixelSize);
+    TTF_Font* font = TTF_OpenFont(k_TextFontFile, pixelSize);
     if (font == nullptr) {
         s_Failed = true;
-        spdlog::error("TextImage: cannot open \"{}\": {}", k_FontFile, TTF_GetError());
+        spdlog::error("TextImage: cannot open \"{}\": {}", k_TextFontFile, TTF_GetError());
         return nullptr;
     }
     TTF_SetFontKerning(font, 1);

@@ -1,6 +1,7 @@
 #include "engine/ui/Font.h"
 
 #include "engine/core/Texture.h"
+#include "engine/render/TtfText.h"
 
 #include <SDL_ttf.h>  // Required for: TTF_OpenFont, glyph metrics and glyph pictures
 #include <spdlog/spdlog.h>
@@ -10,28 +11,16 @@
 namespace engine::ui {
 
 namespace {
-constexpr const char* k_DefaultFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // Large enough that text stays sharp on big windows; metrics scale down from it.
 constexpr int k_DefaultBaseSize = 64;
 constexpr int k_AtlasSize = 1024;
 constexpr int k_AtlasPadding = 1;  // keeps neighbours out of a glyph's filtered edge
 
-bool EnsureTtf()
-{
-    if (TTF_WasInit() > 0) {
-        return true;
-    }
-    if (TTF_Init() != 0) {
-        spdlog::error("Font: SDL2_ttf did not start: {}", TTF_GetError());
-        return false;
-    }
-    return true;
-}
 }  // namespace
 
 Font* Font::Default()
 {
-    static const std::unique_ptr<Font> s_Default = Open(k_DefaultFontFile, k_DefaultBaseSize);
+    static const std::unique_ptr<Font> s_Default = Open(k_TextFontFile, k_DefaultBaseSize);
     return s_Default.get();
 }
 
@@ -41,7 +30,7 @@ std::unique_ptr<Font> Font::Open(const std::filesystem::path& file, int baseSize
         spdlog::error("Font: base size {} for \"{}\" is not positive", baseSize, file.string());
         return nullptr;
     }
-    if (!EnsureTtf()) {
+    if (!EnsureTtf("Font")) {
         return nullptr;
     }
     TTF_Font* font = TTF_OpenFont(file.string().c_str(), baseSize);
