@@ -17,7 +17,10 @@
 #include <utility>
 
 #ifdef __EMSCRIPTEN__
-#include <emscripten.h>  // Required for: emscripten_set_main_loop_arg
+#include "engine/core/PersistentFiles.h"
+
+#include <emscripten.h>        // Required for: emscripten_set_main_loop_arg
+#include <emscripten/html5.h>  // Required for: emscripten_set_visibilitychange_callback
 #endif
 
 namespace app {
@@ -42,10 +45,12 @@ bool WriteScreenshot(engine::Window& window, const std::filesystem::path& file)
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 std::filesystem::path PlacementFile(engine::World& world)
 {
     return world.Services().Get<engine::DataFolder>().Path() / engine::WindowPlacement::k_FileName;
 }
+#endif
 
 void LogFirstFrame(std::chrono::steady_clock::time_point started)
 {
@@ -157,6 +162,7 @@ struct WindowedRun {
     std::uint64_t last;
     WindowedLoop::Outcome outcome = WindowedLoop::Outcome::Played;
     int frame = 1;
+    bool ended = false;
 };
 
 enum class FrameResult { Continue, Finished, Failed };
@@ -222,10 +228,16 @@ int FinishRun(WindowedRun& run)
     return 0;
 }
 
+int Concluded(const WindowedOptions& options, int exitCode)
+{
+    return options.conclude ? options.conclude(exitCode) : exitCode;
+}
+
 #ifdef __EMSCRIPTEN__
 // A browser must get its thread back after every frame: the run lives on in the page's main
 // loop, at 60 frames a second for a scripted run (its frames are counted) and at the display's
-// rate for a player. The page stays on the last frame when the run ends.
+// rate for a player. The page stays on the last frame when the run ends, and hears of the end
+// once the save folder is in the browser's storage, so that it can read the files.
 void PlayBrowserFrame(void* arg)
 {
     auto* run = static_cast<WindowedRun*>(arg);
@@ -234,8 +246,23 @@ void PlayBrowserFrame(void* arg)
         return;
     }
     emscripten_cancel_main_loop();
-    const int code = result == FrameResult::Failed ? 1 : FinishRun(*run);
+    run->ended = true;
+    const int code = Concluded(run->options, result == FrameResult::Failed ? 1 : FinishRun(*run));
     spdlog::info("The game has ended (exit code {})", code);
+    engine::PersistentFiles::SyncThenReportExit(code);
+}
+
+// A hidden page may never get another frame (a phone drops a tab it keeps in the background),
+// so the progress is saved as it hides, not on the next frame as a window's pause does. The
+// pause itself comes with the window's events (SDL reports the page hidden as the window).
+EM_BOOL OnPageVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* arg)
+{
+    auto* run = static_cast<WindowedRun*>(arg);
+    if (event->hidden && !run->ended) {
+        spdlog::info("Page hidden: the progress is saved");
+        run->loop.SaveProgress();
+    }
+    return EM_FALSE;
 }
 #endif
 
@@ -248,22 +275,27 @@ int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options
     // machine) and leaves the player's remembered place alone.
     const bool scripted =
         options.frames >= 0 || !options.screenshot.empty() || options.bot != nullptr || options.replay != nullptr;
+#ifdef __EMSCRIPTEN__
+    // A page's canvas has the place the page gives it: there is none to keep.
+    std::filesystem::path placementFile;
+#else
     std::filesystem::path placementFile = scripted ? std::filesystem::path() : PlacementFile(world);
+#endif
     engine::WindowSettings settings;
     settings.Width = options.width;
     settings.Height = options.height;
-    if (!scripted) {
+    if (!placementFile.empty()) {
         settings.Placement = engine::WindowPlacement::Read(placementFile);
     }
     std::unique_ptr<engine::Window> window = engine::Window::Create(settings);
     if (!window) {
         spdlog::error("No window could be opened; run with --headless where there is no display");
-        return 1;
+        return Concluded(options, 1);
     }
     std::unique_ptr<engine::FrameDrawer> drawer = engine::FrameDrawer::Create();
     if (!drawer) {
         spdlog::error("The renderer could not start");
-        return 1;
+        return Concluded(options, 1);
     }
     drawer->LoadEnvironment(world);
     session.StartSound();
@@ -273,6 +305,7 @@ int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options
     // The main loop never returns here, nor does main: the session the caller holds stays.
     auto* run = new WindowedRun(session, options, scripted, std::move(window), std::move(drawer),
                                 std::move(placementFile));
+    emscripten_set_visibilitychange_callback(run, EM_FALSE, OnPageVisibility);
     emscripten_set_main_loop_arg(PlayBrowserFrame, run, scripted ? 60 : 0, true);
     return 0;
 #else
@@ -281,7 +314,7 @@ int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options
     while (result == FrameResult::Continue) {
         result = PlayFrame(run);
     }
-    return result == FrameResult::Failed ? 1 : FinishRun(run);
+    return Concluded(options, result == FrameResult::Failed ? 1 : FinishRun(run));
 #endif
 }
 

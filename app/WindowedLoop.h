@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 namespace app {
 
@@ -33,6 +34,10 @@ struct WindowedOptions {
     InputRecorder* recorder = nullptr;
     // When the process started: the time to the first frame shown is logged from here.
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    // What the game does last with the run's exit code (the state line, the end of a recording,
+    // a replay's check), giving the final one. In a browser main is long gone when the run
+    // ends, so the run calls it itself; null: the code stays.
+    std::function<int(int exitCode)> conclude;
 };
 
 // What the game makes of one frame of window events, apart from the window itself, so that
@@ -68,7 +73,11 @@ private:
 };
 
 // Runs until the window is closed, the frame count is reached, the bot has played its runs or
-// the game reports that it cannot start (1); returns the exit code.
+// the game reports that it cannot start (1); returns the exit code, `conclude`d. In a browser
+// it returns only when no window opens: the page's main loop plays the run, which ends by
+// saving the progress, syncing the save folder to the browser's storage and then telling the
+// page its exit code (engine::PersistentFiles::SyncThenReportExit). While the page is hidden
+// the game pauses like a window without focus, and it saves the progress as the page hides.
 int RunWindowed(Tallowgate::GameSession& session, const WindowedOptions& options);
 
 }  // namespace app

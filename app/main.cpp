@@ -11,6 +11,7 @@
 #include "PlayerSettingsHooks.h"
 #include "WindowedLoop.h"
 #include "engine/EngineSystems.h"
+#include "engine/core/PersistentFiles.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/ContentJson.h"
@@ -200,9 +201,8 @@ int Conclude(Tallowgate::GameSession& session, const app::Options& options, int 
     return exitCode;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The game from its command line to its exit code.
+int Play(int argc, char** argv)
 {
     const auto started = std::chrono::steady_clock::now();
     engine::UseEngineSystems();
@@ -299,6 +299,20 @@ int main(int argc, char** argv)
     windowed.screenshot = options.screenshot;
     windowed.atFrame = options.atFrame;
     windowed.started = started;
+    windowed.conclude = [&](int exitCode) { return Conclude(session, options, exitCode, replay, recorder.get()); };
     ReadWindowSize(session.AssetsFolder(), windowed);
-    return Conclude(session, options, app::RunWindowed(session, windowed), replay, recorder.get());
+    return app::RunWindowed(session, windowed);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const int exitCode = Play(argc, argv);
+#ifdef __EMSCRIPTEN__
+    // Here only when the game ended before the page's main loop took the window's run over
+    // (which tells the page itself): a headless run, a refused command line, a failed start.
+    engine::PersistentFiles::SyncThenReportExit(exitCode);
+#endif
+    return exitCode;
 }

@@ -26,10 +26,14 @@ FileResult SystemFailure(std::string_view what, const std::filesystem::path& pat
     return FileResult::Failure(std::string(what) + " '" + path.string() + "': " + reason);
 }
 
-// A file system without hard links (some removable media) makes link() fail with these.
-bool LinksUnsupported(int error)
+// Whether a failed link() is the file system refusing hard links, so that a copy or a rename
+// can do instead. File systems without them say so in many ways: EPERM or ENOTSUP on some
+// removable media, EXDEV across mounts, "Too many links" (EMLINK) in a browser's, which has
+// none at all. Only a taken name (the caller moves on to the next) and a missing file or
+// folder (nothing else would do better) are not refusals.
+bool LinkRefused(int error)
 {
-    return error == EPERM || error == EXDEV || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
+    return error != EEXIST && error != ENOENT && error != ENOTDIR;
 }
 
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix)
@@ -112,16 +116,20 @@ FileResult AtomicFile::Write(const std::filesystem::path& path, std::string_view
 FileResult AtomicFile::KeepCopy(const std::filesystem::path& original, const std::filesystem::path& copy)
 {
     std::filesystem::path temp;
-    bool linksUnsupported = false;
-    if (FileResult linked = LinkTemporary(original, copy, temp, linksUnsupported); !linked.Ok) {
-        if (!linksUnsupported) {
+    bool linkRefused = false;
+    if (FileResult linked = LinkTemporary(original, copy, temp, linkRefused); !linked.Ok) {
+        if (!linkRefused) {
             return linked;
         }
+        // A copy of the bytes, written as every file is: the backup exists where links do not.
         std::string content;
         if (FileResult read = ReadAll(original, content); !read.Ok) {
-            return read;
+            return FileResult::Failure(linked.Error + ", nor copied: " + read.Error);
         }
-        return Write(copy, content);
+        if (FileResult written = Write(copy, content); !written.Ok) {
+            return FileResult::Failure(linked.Error + ", nor copied: " + written.Error);
+        }
+        return {};
     }
     if (::rename(temp.c_str(), copy.c_str()) != 0) {
         FileResult failure = SystemFailure("cannot rename the copy to", copy);
@@ -144,7 +152,7 @@ FileResult AtomicFile::MoveAside(const std::filesystem::path& path, std::string_
         if (errno == EEXIST) {
             continue;
         }
-        if (!LinksUnsupported(errno)) {
+        if (!LinkRefused(errno)) {
             return SystemFailure("cannot move aside", path);
         }
         std::error_code ignored;
@@ -209,7 +217,7 @@ FileResult AtomicFile::CreateTemporary(const std::filesystem::path& path, int& f
 }
 
 FileResult AtomicFile::LinkTemporary(const std::filesystem::path& original, const std::filesystem::path& copy,
-                                     std::filesystem::path& temp, bool& linksUnsupported)
+                                     std::filesystem::path& temp, bool& linkRefused)
 {
     for (int attempt = 0; attempt < k_TempNameAttempts; ++attempt) {
         temp = NextTemporaryName(copy);
@@ -217,7 +225,7 @@ FileResult AtomicFile::LinkTemporary(const std::filesystem::path& original, cons
             return {};
         }
         if (errno != EEXIST) {
-            linksUnsupported = LinksUnsupported(errno);
+            linkRefused = LinkRefused(errno);
             return SystemFailure("cannot link a copy of", original);
         }
     }

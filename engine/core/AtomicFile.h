@@ -40,7 +40,8 @@ public:
     [[nodiscard]] static FileResult Write(const std::filesystem::path& path, std::string_view content);
 
     // Makes `copy` hold the current content of `original` (which stays in place), replacing
-    // any earlier `copy` in one step. Uses a hard link where the file system allows one.
+    // any earlier `copy` in one step. Uses a hard link where the file system allows one, and
+    // writes a copy of the bytes where it refuses links (a browser's has none).
     [[nodiscard]] static FileResult KeepCopy(const std::filesystem::path& original,
                                              const std::filesystem::path& copy);
 
@@ -58,7 +59,7 @@ private:
                                                     std::filesystem::path& temp);
     [[nodiscard]] static FileResult LinkTemporary(const std::filesystem::path& original,
                                                   const std::filesystem::path& copy, std::filesystem::path& temp,
-                                                  bool& linksUnsupported);
+                                                  bool& linkRefused);
     [[nodiscard]] static FileResult WriteAndSync(int fd, const std::filesystem::path& temp, std::string_view content);
     [[nodiscard]] static FileResult SyncFolder(const std::filesystem::path& path);
 };

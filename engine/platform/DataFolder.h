@@ -1,7 +1,7 @@
 // The per-user folder the save files and reports live in: the platform's data folder
-// (SDL_GetPrefPath; on Linux under the XDG data dir) unless an override is given. A world
-// owns the folder it plays with (world.Services().Get<DataFolder>()), so two worlds in one
-// process can keep their files apart.
+// (SDL_GetPrefPath; on Linux under the XDG data dir; in a browser /save, where the page keeps
+// the browser's storage) unless an override is given. A world owns the folder it plays with
+// (world.Services().Get<DataFolder>()), so two worlds in one process can keep their files apart.
 #pragma once
 
 #include <filesystem>

@@ -1,5 +1,6 @@
-// Haptic feedback through SDL's haptic devices where one exists; elsewhere (desktops without
-// a rumble device, headless runs) nothing buzzes. A world owns one (world.Services()), and it
+// Haptic feedback through SDL's haptic devices where one exists, in a browser through its
+// vibration call where it has one; elsewhere (desktops without a rumble device, headless runs)
+// nothing buzzes. A world owns one (world.Services()), and it
 // gives at most one pulse per frame of that world however many callers ask.
 #pragma once
 
@@ -21,7 +22,7 @@ public:
     // Opens the first haptic device if SDL's haptic subsystem can be started; safe to repeat.
     // Without a window there is none, and a call once a window is open looks again.
     void Initialize();
-    [[nodiscard]] bool HasDevice() const { return m_Device != nullptr; }
+    [[nodiscard]] bool HasDevice() const { return m_Device != nullptr || m_Vibrates; }
     // The player's choice: while off, no pulse counts or buzzes.
     void SetEnabled(bool enabled) { m_Enabled = enabled; }
     [[nodiscard]] bool Enabled() const { return m_Enabled; }
@@ -35,6 +36,7 @@ public:
 private:
     const World& m_World;
     _SDL_Haptic* m_Device = nullptr;
+    bool m_Vibrates = false;  // a browser with navigator.vibrate
     bool m_Initialized = false;
     bool m_Enabled = true;
     bool m_PulsedOnce = false;

@@ -7,11 +7,66 @@
 #include <epoxy/gl.h>  // Required for: epoxy_gl_version, epoxy_is_desktop_gl
 #include <spdlog/spdlog.h>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/CanvasSize.h"
+
+#include <emscripten/html5.h>  // Required for: the canvas's CSS size, resize and rotation events
+
+#include <cmath>
+#endif
+
 namespace engine {
 
 namespace {
 
 bool s_VideoStarted = false;
+
+#ifdef __EMSCRIPTEN__
+// The page's canvas, which SDL draws into. Its CSS size is the page's to set (its layout keeps
+// it inside the phone's safe area); the window is the canvas's drawing buffer (CanvasSize).
+constexpr const char* k_Canvas = "#canvas";
+// Set at the start and by the page's resize and rotation events: the next pump measures again.
+bool s_CanvasChanged = true;
+
+EM_BOOL OnPageResized(int, const EmscriptenUiEvent*, void*)
+{
+    s_CanvasChanged = true;
+    return EM_FALSE;
+}
+
+EM_BOOL OnPageRotated(int, const EmscriptenOrientationChangeEvent*, void*)
+{
+    s_CanvasChanged = true;
+    return EM_FALSE;
+}
+
+glm::dvec2 CanvasCssSize()
+{
+    glm::dvec2 size{0.0};
+    emscripten_get_element_css_size(k_Canvas, &size.x, &size.y);
+    return size;
+}
+
+// A page whose layout gives the canvas no size (its CSS size follows its buffer) gets the
+// window's size as the canvas's CSS size: else each larger buffer would make the canvas larger.
+void HoldCanvasCssSize(glm::ivec2 size)
+{
+    emscripten_set_canvas_element_size(k_Canvas, 1, 1);
+    const glm::dvec2 css = CanvasCssSize();
+    if (std::floor(css.x) == 1.0 && std::floor(css.y) == 1.0) {
+        emscripten_set_element_css_size(k_Canvas, size.x, size.y);
+        spdlog::info("Canvas: the page gives it no size; shown at {} x {} CSS pixels", size.x, size.y);
+    }
+    emscripten_set_canvas_element_size(k_Canvas, size.x, size.y);
+}
+
+void FollowPageLayout()
+{
+    s_CanvasChanged = true;
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnPageResized);
+    emscripten_set_orientationchange_callback(nullptr, EM_FALSE, OnPageRotated);  // none on a desktop browser
+}
+#endif
 
 // In a browser the context is WebGL 2, which is OpenGL ES 3.0: the same calls, with GLSL ES
 // shaders (GlShaders.h) and no loader.
@@ -79,7 +134,11 @@ SDL_Window* OpenWindow(const WindowSettings& settings, const std::optional<Windo
     // No high-DPI drawable: pointer positions, the viewport and screenshots then share one
     // pixel space, which the camera's screen conversions rely on.
     Uint32 flags = SDL_WINDOW_OPENGL;
+#ifndef __EMSCRIPTEN__
+    // In a browser the page's layout sizes the canvas (Window::FitCanvas); SDL's own resizing
+    // would undo the buffer's pixel ratio.
     flags |= settings.Resizable ? SDL_WINDOW_RESIZABLE : 0;
+#endif
     flags |= settings.Visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     SDL_Window* window = SDL_CreateWindow(settings.Title.c_str(), position.x, position.y, size.x, size.y, flags);
     if (window == nullptr) {
@@ -144,6 +203,11 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings)
     if (placement) {
         created->m_Windowed = {placement->Position, placement->Size, false};  // also when it opened full screen
     }
+#ifdef __EMSCRIPTEN__
+    HoldCanvasCssSize(created->Size());
+    FollowPageLayout();
+    created->FitCanvas();
+#endif
     const glm::ivec2 size = created->Size();
     spdlog::info("Window: {} x {}{}, {}", size.x, size.y, created->IsFullscreen() ? " (full screen)" : "",
                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -167,6 +231,11 @@ Window::~Window()
 const WindowEvents& Window::PumpEvents(int waitMs)
 {
     m_Queue.BeginFrame();
+#ifdef __EMSCRIPTEN__
+    if (s_CanvasChanged) {
+        FitCanvas();  // its size event comes with this frame's events
+    }
+#endif
     SDL_Event event;
     if (waitMs > 0 && SDL_WaitEventTimeout(&event, waitMs) != 0) {
         m_Queue.Apply(event);
@@ -225,6 +294,25 @@ std::vector<DisplayArea> Window::Displays()
     }
     return displays;
 }
+
+#ifdef __EMSCRIPTEN__
+void Window::FitCanvas()
+{
+    s_CanvasChanged = false;
+    const glm::dvec2 css = CanvasCssSize();
+    const double pixelRatio = emscripten_get_device_pixel_ratio();
+    const glm::ivec2 buffer = CanvasSize::BufferFor(css, pixelRatio);
+    if (buffer == Size()) {
+        return;
+    }
+    // SDL sets the canvas's buffer to the window's size and reports the change as a size event;
+    // it scales the mouse from CSS pixels to the window's, and fingers come normalised.
+    SDL_SetWindowSize(m_Window, buffer.x, buffer.y);
+    m_Queue.SetSize(Size());
+    spdlog::info("Canvas: {:.0f} x {:.0f} CSS pixels, device pixel ratio {:.2f}: drawing {} x {}", css.x, css.y,
+                 pixelRatio, buffer.x, buffer.y);
+}
+#endif
 
 void Window::SwapBuffers()
 {

@@ -1,7 +1,9 @@
 // The game's window: SDL2 with an OpenGL 3.3 core context (functions through libepoxy),
 // vsync where available, and the frame's events pumped into WindowEvents. F11 switches between
 // the window and full screen (the desktop's own mode, so nothing flickers). The window can
-// open where the player left it (WindowPlacement). Headless runs never create one.
+// open where the player left it (WindowPlacement). Headless runs never create one. In a
+// browser it is the page's canvas with a WebGL 2 context, its drawing buffer following the
+// canvas's size on the page through resizes and rotations (CanvasSize).
 #pragma once
 
 #include "engine/platform/WindowEvents.h"
@@ -63,6 +65,11 @@ private:
     Window(SDL_Window* window, SDL_GLContext context, bool vsync);
     // Notes the window's position and size while it is a plain window.
     void TrackWindowedPlacement();
+#ifdef __EMSCRIPTEN__
+    // Makes the window (the canvas's drawing buffer) the size CanvasSize gives the canvas's
+    // CSS size on this screen, when that has changed.
+    void FitCanvas();
+#endif
 
     SDL_Window* m_Window;
     SDL_GLContext m_Context;

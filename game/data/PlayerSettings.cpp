@@ -3,6 +3,7 @@
 #include "game/data/PlayerSettings.h"
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/PersistentFiles.h"
 
 #include <nlohmann/json.hpp>  // Required for: the settings file is a JSON object
 #include <spdlog/spdlog.h>
@@ -116,6 +117,7 @@ PlayerSettings PlayerSettings::LoadOrCreate(const std::filesystem::path& folder)
             spdlog::warn("Player settings: {}; playing with the defaults", written.Error);
         } else {
             spdlog::info("Player settings: \"{}\" created with the defaults", path.string());
+            engine::PersistentFiles::Sync();
         }
         return defaults;
     }

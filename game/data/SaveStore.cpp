@@ -2,6 +2,7 @@
 #include "game/data/SaveStore.h"
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/PersistentFiles.h"
 
 #include <spdlog/spdlog.h>
 
@@ -169,6 +170,7 @@ bool SaveStore::RestoreFromBackup(std::string_view saveName, const std::string& 
         return false;
     }
     spdlog::info("Save file '{}' restored from its backup", path.string());
+    engine::PersistentFiles::Sync();
     return true;
 }
 
@@ -267,6 +269,7 @@ bool SaveStore::WriteFile(std::string_view saveName, const std::string& fileText
         return false;
     }
     mainFileGood = true;
+    engine::PersistentFiles::Sync();  // a browser keeps it only once it is copied to its storage
     return true;
 }
 

@@ -3,12 +3,16 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/LinkRefusal.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
+#include <sys/stat.h>  // Required for: stat() of the copy's link count
+#include <unistd.h>    // Required for: link()
 
 namespace {
 
@@ -172,6 +176,82 @@ TEST_F(AtomicFileTest, NoWriteGoesThroughALink)
         EXPECT_EQ(untouched, "victim") << "written through the link " << linkName;
     }
     std::filesystem::remove_all(victimFolder);
+}
+
+// Where the file system refuses hard links, in each of the ways one says so, the copy is a
+// file of its own with the same bytes and a damaged file is still moved aside.
+TEST_F(AtomicFileTest, WhereLinksAreRefusedTheCopyAndTheMoveAsideStillHappen)
+{
+    const struct {
+        int Error;
+        const char* Name;
+    } cases[] = {{EMLINK, "EMLINK"}, {EPERM, "EPERM"}, {EXDEV, "EXDEV"}, {ENOTSUP, "ENOTSUP"}};
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(m_Folder);
+        std::filesystem::create_directory(m_Folder);
+        const std::filesystem::path folder = m_Folder;
+        const support::ChildOutcome outcome = support::RunInChild(
+            [&folder, error = c.Error]() -> std::string {
+                if (!support::RefuseHardLinks(error)) {
+                    return "no seccomp filter";
+                }
+                const std::filesystem::path file = folder / "a.txt";
+                const std::filesystem::path copy = folder / "a.bak";
+                if (!engine::AtomicFile::Write(file, "one").Ok) {
+                    return "no first write";
+                }
+                errno = 0;
+                if (::link(file.c_str(), (folder / "probe").c_str()) == 0 || errno != error) {
+                    return "the filter let a link through";
+                }
+                std::string report;
+                for (const char* content : {"two", "three"}) {
+                    const engine::FileResult kept = engine::AtomicFile::KeepCopy(file, copy);
+                    report += kept.Ok ? "kept;" : kept.Error + ";";
+                    if (!engine::AtomicFile::Write(file, content).Ok) {
+                        return report + "no write of " + content;
+                    }
+                }
+                struct stat copyStat{};
+                ::stat(copy.c_str(), &copyStat);
+                report += "links " + std::to_string(copyStat.st_nlink) + ";";
+                std::filesystem::path movedTo;
+                const engine::FileResult moved = engine::AtomicFile::MoveAside(file, ".old", movedTo);
+                report += moved.Ok ? "moved to " + movedTo.filename().string() : moved.Error;
+                return report;
+            },
+            std::chrono::seconds(5));
+        ASSERT_TRUE(outcome.Finished) << c.Name;
+        EXPECT_EQ(outcome.Output, "kept;kept;links 1;moved to a.txt.old-1") << c.Name;
+        EXPECT_EQ(Names(), (std::set<std::string>{"a.bak", "a.txt.old-1"})) << c.Name;
+        EXPECT_EQ(Read("a.bak"), "two") << c.Name << ": the copy holds the file as it was before the last write";
+        EXPECT_EQ(Read("a.txt.old-1"), "three") << c.Name;
+    }
+}
+
+TEST_F(AtomicFileTest, WhenLinksAreRefusedAFailedCopyNamesBoth)
+{
+    const std::filesystem::path folder = m_Folder;
+    ASSERT_TRUE(engine::AtomicFile::Write(folder / "a.txt", "one").Ok);
+    const support::ChildOutcome outcome = support::RunInChild(
+        [&folder]() -> std::string {
+            if (!support::RefuseHardLinks(EMLINK)) {
+                return "no seccomp filter";
+            }
+            const support::FileSizeLimit full(0);  // the copy cannot take a byte
+            const engine::FileResult kept = engine::AtomicFile::KeepCopy(folder / "a.txt", folder / "a.bak");
+            return kept.Ok ? std::string("kept") : kept.Error;
+        },
+        std::chrono::seconds(5));
+    ASSERT_TRUE(outcome.Finished);
+    EXPECT_NE(outcome.Output.find("cannot link a copy of '" + (folder / "a.txt").string() + "': Too many links"),
+              std::string::npos)
+        << outcome.Output;
+    EXPECT_NE(outcome.Output.find("nor copied: cannot write '" + (folder / "a.bak").string() + ".tmp"),
+              std::string::npos)
+        << outcome.Output;
+    EXPECT_EQ(Names(), (std::set<std::string>{"a.txt"}));
+    EXPECT_EQ(Read("a.txt"), "one");
 }
 
 TEST_F(AtomicFileTest, AWriteOverTheFileSizeLimitFailsInsteadOfEndingTheProcess)

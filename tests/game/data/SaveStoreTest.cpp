@@ -1,11 +1,14 @@
 #include "game/data/SaveStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/PersistentFiles.h"
 #include "tests/game/data/SaveTestSupport.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Fifo.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/LinkRefusal.h"
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>     // Required for: fcntl() of the pipe the killed child reports through
 #include <gtest/gtest.h>
@@ -440,6 +443,71 @@ TEST_F(SaveStoreTest, PlantedLinksNeverRedirectASave)
     EXPECT_EQ(SaveTest::ReadBytes(victim), "victim");
     EXPECT_EQ(ReadBack<PlayerSaveData>().Money, 3);
     EXPECT_EQ(SaveStore::DecodeRecord<PlayerSaveData>(FileText("PlayerSaveData.json.bak"), SaveTest::TestSettings()).Money, 2);
+}
+
+// A browser's file system has no hard links: the backup is then a copy, and the save file and
+// its backup hold the very bytes they hold where links work.
+TEST_F(SaveStoreTest, WhereLinksAreRefusedEachSaveStillKeepsThePreviousFileAsBackup)
+{
+    const auto saveTwice = [](const std::filesystem::path& folder) {
+        SaveStore store(folder, SaveTest::TestSettings());
+        PlayerSaveData& player = store.Get<PlayerSaveData>();
+        for (int money : {111, 222}) {
+            player.Money = money;
+            if (!store.Store(&player)) {
+                return std::string("not stored");
+            }
+        }
+        return std::string("stored");
+    };
+    const SaveTest::Folder linked;
+    ASSERT_EQ(saveTwice(linked.Path()), "stored");
+
+    const std::filesystem::path folder = m_Folder.Path();
+    const support::ChildOutcome outcome = support::RunInChild(
+        [&folder, &saveTwice]() -> std::string {
+            if (!support::RefuseHardLinks(EMLINK)) {
+                return "no seccomp filter";
+            }
+            engine::LogCapture log;
+            const std::string result = saveTwice(folder);
+            return log.Contains("No backup") ? result + ", without a backup" : result;
+        },
+        std::chrono::seconds(10));
+    ASSERT_TRUE(outcome.Finished);
+    EXPECT_EQ(outcome.Output, "stored");
+    EXPECT_EQ(m_Folder.Names(), (std::set<std::string>{"PlayerSaveData.json", "PlayerSaveData.json.bak"}));
+    for (const std::string name : {"PlayerSaveData.json", "PlayerSaveData.json.bak"}) {
+        EXPECT_EQ(FileText(name), SaveTest::ReadBytes(linked / name)) << name;
+    }
+    EXPECT_EQ(SaveStore::DecodeRecord<PlayerSaveData>(FileText("PlayerSaveData.json.bak"), SaveTest::TestSettings()).Money,
+              111);
+    EXPECT_EQ(ReadBack<PlayerSaveData>().Money, 222);
+}
+
+// A browser keeps a file only once it is copied to its storage: each save file written asks
+// for that copy, and a write that failed asks for none.
+TEST_F(SaveStoreTest, EverySaveFileWrittenAsksForItsFilesToBeKept)
+{
+    SaveStore store(m_Folder.Path(), SaveTest::TestSettings());
+    PlayerSaveData& player = store.Get<PlayerSaveData>();
+    std::uint64_t asked = engine::PersistentFiles::Requests();
+    for (int money = 1; money <= 2; ++money) {
+        player.Money = money;
+        ASSERT_TRUE(store.Store(&player));
+        EXPECT_EQ(engine::PersistentFiles::Requests(), ++asked) << "save " << money;
+    }
+    {
+        const support::FileSizeLimit full(0);
+        EXPECT_FALSE(store.Store(&player));
+    }
+    EXPECT_EQ(engine::PersistentFiles::Requests(), asked) << "a failed write asked for a copy";
+
+    // A save restored from its backup is written back at once, and kept like any other.
+    std::filesystem::remove(PlayerFile());
+    SaveStore restoring(m_Folder.Path(), SaveTest::TestSettings());
+    EXPECT_EQ(restoring.Get<PlayerSaveData>().Money, 2);
+    EXPECT_EQ(engine::PersistentFiles::Requests(), asked + 1) << "the restored file asked for no copy";
 }
 
 TEST_F(SaveStoreTest, AWriteOverTheFileSizeLimitKeepsTheProgressInMemoryAndLeavesNoStrayFile)
