@@ -175,10 +175,19 @@ void AutoPlay::Fail(std::string why)
 // The screen: which phase it shows, and its buttons
 // ---------------------------------------------------------------------------------------
 
-engine::ui::Button* AutoPlay::VisibleButton(engine::World& world, std::string_view label)
+engine::ui::Button* AutoPlay::VisibleButton(engine::World& world, std::string_view label,
+                                            const engine::SceneObject* passOver)
 {
+    const auto onPassedOver = [passOver](const engine::ui::Button& button) {
+        for (const engine::SceneObject* up = &button.GetObject(); passOver && up; up = up->Parent()) {
+            if (up == passOver) {
+                return true;
+            }
+        }
+        return false;
+    };
     for (engine::ui::Button* button : world.FindObjectsOfType<engine::ui::Button>()) {
-        if (!button->IsInteractableNow()) {
+        if (!button->IsInteractableNow() || onPassedOver(*button)) {
             continue;
         }
         const std::optional<engine::ui::UiNode> node = engine::ui::UiTree::NodeOf(button->GetObject());
@@ -252,9 +261,15 @@ void AutoPlay::BeforeFrame()
         return;
     }
 
-    engine::ui::Button* claim = VisibleButton(m_World, k_ClaimLabel);
+    const Tallowgate::UIUnlockWeapon* claimedUnlock = m_ClaimedUnlock.Get();
+    if (claimedUnlock && !claimedUnlock->GetObject().ActiveInHierarchy()) {
+        m_ClaimedUnlock.Reset();  // gone: its next showing is a new unlock
+        claimedUnlock = nullptr;
+    }
+    engine::ui::Button* claim =
+        VisibleButton(m_World, k_ClaimLabel, claimedUnlock ? &claimedUnlock->GetObject() : nullptr);
     engine::ui::Button* start = claim ? nullptr : VisibleButton(m_World, k_StartLabel);
-    const Phase seen = claim ? Phase::Result
+    const Phase seen = claim || claimedUnlock ? Phase::Result
                        : start ? Phase::Workshop
                        : (PlayerController::Instance() && m_RunsStarted > m_RunsCompleted) ? Phase::Run
                                                                                              : m_Phase;
@@ -307,6 +322,7 @@ void AutoPlay::BeforeFrame()
             if (m_ReleaseNext) {
                 if (const Tallowgate::UIUnlockWeapon* unlock = UnlockScreenOf(*claim)) {
                     m_Workshop.SeeUnlock(*unlock);
+                    m_ClaimedUnlock = unlock;
                 } else {
                     OnClaim();
                 }

@@ -14,6 +14,7 @@
 #include "AutoPlayWorkshop.h"
 #include "ReactionDelay.h"
 #include "engine/core/Random.h"
+#include "engine/scene/Ref.h"
 
 #include <glm/glm.hpp>  // Required for: screen positions
 
@@ -23,6 +24,7 @@
 #include <vector>
 
 namespace engine {
+class SceneObject;
 class World;
 namespace ui {
 class Button;
@@ -106,8 +108,10 @@ public:
     [[nodiscard]] static float BestLane(const std::vector<Sight>& sights, float limit, float lean, float current);
 
     // A button on the screen that a player could press now: shown, fully faded in, taking
-    // presses, with `label` written on it. Null when there is none.
-    [[nodiscard]] static engine::ui::Button* VisibleButton(engine::World& world, std::string_view label);
+    // presses, with `label` written on it, and not on `passOver` (a screen already done with).
+    // Null when there is none.
+    [[nodiscard]] static engine::ui::Button* VisibleButton(engine::World& world, std::string_view label,
+                                                           const engine::SceneObject* passOver = nullptr);
     // The middle of a button on the screen, where the finger taps it.
     [[nodiscard]] static glm::vec2 CentreOf(const engine::ui::Button& button);
 
@@ -162,6 +166,9 @@ private:
     int m_RunsCompleted = 0;
     int m_RunsStarted = 0;
     std::vector<std::int64_t> m_Claimed;
+    // The unlock screen whose claim the bot pressed: it shrinks away still showing its claim
+    // button, which a player would not press (nor read the screen) again.
+    engine::Ref<const Tallowgate::UIUnlockWeapon> m_ClaimedUnlock;
     GunAtStart m_GunAtStart;
     std::vector<Sight> m_Sights;  // reused every frame
     bool m_Finished = false;

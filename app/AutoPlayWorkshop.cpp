@@ -269,6 +269,7 @@ bool AutoPlayWorkshop::See(std::vector<SlotSight>& slots, std::vector<CrateSight
             sight.AtMax = badge.LevelText() == std::string(k_LevelPrefix) + std::string(k_MaxLevel);
             sight.Fitted = ReadLevel(badge.LevelText(), sight.Max);
         }
+        sight.Lit = slot->IsActive();
         sight.At = glm::vec2(ScreenOf(slot->GetTransform().Position()));
         slots.push_back(sight);
     }
@@ -333,12 +334,14 @@ std::string AutoPlayWorkshop::Describe()
 
 void AutoPlayWorkshop::Tap(glm::vec2 at)
 {
+    m_Aim.reset();
     m_Touches = {{Touch::Kind::Press, at}, {Touch::Kind::Release, at}};
     m_NextTouch = 0;
 }
 
-void AutoPlayWorkshop::Drag(glm::vec2 from, glm::vec2 to)
+void AutoPlayWorkshop::Drag(glm::vec2 from, glm::vec2 to, std::string slot, glm::vec2 back)
 {
+    m_Aim = DropAim{std::move(slot), from, to, back, {}, 0};
     m_Touches.clear();
     m_Touches.push_back({Touch::Kind::Press, from});
     for (int step = 1; step <= k_DragSteps; ++step) {
@@ -346,6 +349,70 @@ void AutoPlayWorkshop::Drag(glm::vec2 from, glm::vec2 to)
     }
     m_Touches.push_back({Touch::Kind::Release, to});
     m_NextTouch = 0;
+}
+
+bool AutoPlayWorkshop::DropReady(const std::vector<SlotSight>& slots, std::string_view target)
+{
+    bool targetLit = target.empty();
+    for (const SlotSight& slot : slots) {
+        if (slot.Lit && slot.Name != target) {
+            return false;
+        }
+        targetLit = targetLit || (slot.Lit && slot.Name == target);
+    }
+    return targetLit;
+}
+
+std::vector<glm::vec2> AutoPlayWorkshop::DropRoute(const std::vector<SlotSight>& slots, std::string_view target,
+                                                  glm::vec2 at, glm::vec2 from, glm::vec2 back)
+{
+    const SlotSight* wrong = nullptr;  // the nearest badge lit instead of the target
+    float reach = glm::length(at - from);  // how far the nearest other slot is
+    bool other = false;
+    for (const SlotSight& slot : slots) {
+        if (slot.Name == target) {
+            continue;
+        }
+        const float distance = glm::length(slot.At - at);
+        if (slot.Lit && (!wrong || distance < glm::length(wrong->At - at))) {
+            wrong = &slot;
+        }
+        if (!other || distance < reach) {
+            reach = distance;
+            other = true;
+        }
+    }
+    std::vector<glm::vec2> route;
+    const glm::vec2 away = wrong ? at - wrong->At : at - from;
+    if (glm::length(away) > 1e-3f && reach > 1e-3f) {
+        const glm::vec2 step = glm::normalize(away) * (k_DropStepShare * reach);
+        for (int n = 1; n <= k_DropSteps; ++n) {
+            route.push_back(at + step * static_cast<float>(n));
+        }
+    }
+    route.push_back(back);  // never lit right: the crate stays as it was
+    return route;
+}
+
+bool AutoPlayWorkshop::ReadyToLetGo(engine::Pointer& finger, glm::vec2& release)
+{
+    if (!m_Aim) {
+        return true;  // a tap
+    }
+    std::vector<SlotSight> slots;
+    std::vector<CrateSight> crates;
+    (void)See(slots, crates);  // the crate under the finger is moving, of course
+    const bool last = !m_Aim->Route.empty() && m_Aim->Next >= m_Aim->Route.size();
+    if (last || DropReady(slots, m_Aim->Slot)) {
+        m_Aim.reset();
+        return true;
+    }
+    if (m_Aim->Route.empty()) {
+        m_Aim->Route = DropRoute(slots, m_Aim->Slot, m_Aim->At, m_Aim->From, m_Aim->Back);
+    }
+    release = m_Aim->Route[m_Aim->Next++];
+    finger.MoveTo(release);
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -357,6 +424,7 @@ void AutoPlayWorkshop::BeginVisit()
     m_Step = Step::Look;
     m_Touches.clear();
     m_NextTouch = 0;
+    m_Aim.reset();
     m_Reaction.Restart();
     m_Expect = {};
     m_Actions = 0;
@@ -382,8 +450,11 @@ bool AutoPlayWorkshop::Play()
         return false;
     }
     if (m_NextTouch < m_Touches.size()) {
-        const Touch& touch = m_Touches[m_NextTouch++];
         engine::Pointer& finger = input->GetPointer();
+        if (m_Touches[m_NextTouch].What == Touch::Kind::Release && !ReadyToLetGo(finger, m_Touches[m_NextTouch].At)) {
+            return true;  // the finger moved instead: the release waits a frame
+        }
+        const Touch& touch = m_Touches[m_NextTouch++];
         switch (touch.What) {
         case Touch::Kind::Press:
             finger.Press(touch.At);
@@ -453,7 +524,7 @@ void AutoPlayWorkshop::StartDrag(const Plan& plan, const std::vector<SlotSight>&
     case Plan::Kind::Fit: {
         const SlotSight& slot = slots[plan.Slot];
         const int level = crates[plan.Crate].Level;
-        Drag(crates[plan.Crate].Pick, slot.At);
+        Drag(crates[plan.Crate].Pick, slot.At, slot.Name, crates[plan.Crate].Drop);
         m_Expect.What = Expectation::Kind::SlotLevel;
         m_Expect.SlotName = slot.Name;
         m_Expect.Level = level;
@@ -463,7 +534,7 @@ void AutoPlayWorkshop::StartDrag(const Plan& plan, const std::vector<SlotSight>&
     }
     case Plan::Kind::MergeInSlot: {
         const SlotSight& slot = slots[plan.Slot];
-        Drag(crates[plan.Crate].Pick, slot.At);
+        Drag(crates[plan.Crate].Pick, slot.At, slot.Name, crates[plan.Crate].Drop);
         m_Expect.What = Expectation::Kind::SlotLevel;
         m_Expect.SlotName = slot.Name;
         m_Expect.Level = slot.Fitted + 1;
@@ -477,12 +548,12 @@ void AutoPlayWorkshop::StartDrag(const Plan& plan, const std::vector<SlotSight>&
         m_Expect.What = Expectation::Kind::SlotEmpty;
         m_Expect.SlotName = slot.Name;
         if (plan.Target >= 0) {
-            Drag(slot.At, crates[plan.Target].Drop);
+            Drag(slot.At, crates[plan.Target].Drop, {}, slot.At);
             m_Expect.Line = fmt::format("took Lv.{} out of {} and merged it with a Lv.{} crate into Lv.{}", slot.Fitted,
                                         slot.Name, slot.Fitted, slot.Fitted + 1);
             m_Expect.Counters = {&m_Merges, &m_TakeOuts};
         } else {
-            Drag(slot.At, free[static_cast<std::size_t>(plan.FreeCell)]);
+            Drag(slot.At, free[static_cast<std::size_t>(plan.FreeCell)], {}, slot.At);
             m_Expect.Line = fmt::format("took Lv.{} out of {} onto the grid", slot.Fitted, slot.Name);
             m_Expect.Counters = {&m_TakeOuts};
         }
@@ -490,7 +561,7 @@ void AutoPlayWorkshop::StartDrag(const Plan& plan, const std::vector<SlotSight>&
     }
     case Plan::Kind::Merge: {
         const int level = crates[plan.Crate].Level;
-        Drag(crates[plan.Crate].Pick, crates[plan.Target].Drop);
+        Drag(crates[plan.Crate].Pick, crates[plan.Target].Drop, {}, crates[plan.Crate].Drop);
         m_Expect.What = Expectation::Kind::GridFewer;
         m_Expect.Line = fmt::format("merged two Lv.{} crates into Lv.{}", level, level + 1);
         m_Expect.Counters = {&m_Merges};

@@ -10,6 +10,11 @@
 //   - two equal crates on the grid are merged by dragging one onto the other;
 //   - a crate is bought while the buy button takes presses (the price is covered) and the
 //     grid has a free cell.
+// Before it lets go of a dragged crate it looks at the badges: only the slot it drops on may be
+// lit (none for a drop on the grid). Where two slots' drop zones overlap, the one the crate
+// touched last is lit and takes it, so while another is lit the finger moves on, a step a
+// frame, away from that slot until the crate leaves its zone and the right badge alone is lit;
+// if that never happens it lets go where the crate stays as it was.
 // Each action is checked on the screen once things have settled and then logged as one info
 // line ("autoplay: bought crate Lv.2 for 120"). When nothing is left to do the visit is over.
 // Its reaction times come from the bot's seeded random numbers, so a seeded game repeats.
@@ -26,8 +31,9 @@
 #include <vector>
 
 namespace engine {
+class Pointer;
 class World;
-}
+}  // namespace engine
 
 namespace Tallowgate {
 class UIUnlockWeapon;
@@ -43,6 +49,10 @@ public:
     static constexpr int k_MissesPerVisit = 3;
     // Frames of one drag from the press to the release (the crate meets what it passes).
     static constexpr int k_DragSteps = 8;
+    // The finger's way to light the right badge goes this many steps (one a frame) on away from
+    // the slot lit instead, each step this share of the way between the two on the screen.
+    static constexpr int k_DropSteps = 20;
+    static constexpr float k_DropStepShare = 0.05f;
 
     // What a gun's comparison row says: the stats of the unlock screen.
     struct GunStats {
@@ -67,6 +77,7 @@ public:
         int Max = 0;
         int Fitted = 0;    // 0: empty; Max when the badge reads "Lv.MAX"
         bool AtMax = false;
+        bool Lit = false;    // its badge grows and its path marker lights: a dragged crate goes here
         glm::vec2 At{0.0f};  // the slot on the screen
     };
     // What the bot sees of one crate lying on the grid.
@@ -89,6 +100,16 @@ public:
     // are the empty cells. Pure, for tests.
     [[nodiscard]] static Plan NextDrag(const std::vector<SlotSight>& slots, const std::vector<CrateSight>& crates,
                                        int freeCells);
+
+    // Whether a crate let go of now goes where it is meant to: the badge of slot `target` is the
+    // only one lit, or none is for a drop on the grid (`target` empty). Pure, for tests.
+    [[nodiscard]] static bool DropReady(const std::vector<SlotSight>& slots, std::string_view target);
+    // The finger's way, point by point (one a frame, the drop looked at after each), when a
+    // drop at `at` dragged from `from` is not ready: k_DropSteps steps on from `at` straight
+    // away from the nearest badge lit instead of the target (on along the drag when none is
+    // lit), then to `back`, where letting go leaves the crate as it was. Pure, for tests.
+    [[nodiscard]] static std::vector<glm::vec2> DropRoute(const std::vector<SlotSight>& slots, std::string_view target,
+                                                          glm::vec2 at, glm::vec2 from, glm::vec2 back);
 
     AutoPlayWorkshop(engine::World& world, engine::Random& random);
 
@@ -116,6 +137,16 @@ private:
         enum class Kind { Press, Move, Release } What = Kind::Press;
         glm::vec2 At{0.0f};
     };
+    // Where a drag lets go, which badge must be lit then ("" for the grid), and where letting
+    // go leaves the crate as it was.
+    struct DropAim {
+        std::string Slot;
+        glm::vec2 From{0.0f};
+        glm::vec2 At{0.0f};
+        glm::vec2 Back{0.0f};
+        std::vector<glm::vec2> Route;  // the finger's way on, once the drop was not ready
+        std::size_t Next = 0;
+    };
     // What to look for once the action settled, and the line to log when it is there.
     struct Expectation {
         enum class Kind { None, Buy, GridFewer, SlotLevel, SlotEmpty } What = Kind::None;
@@ -132,7 +163,12 @@ private:
     [[nodiscard]] std::vector<glm::vec2> FreeCells(const std::vector<CrateSight>& crates) const;
     [[nodiscard]] glm::vec3 ScreenOf(const glm::vec3& world) const;
     void Tap(glm::vec2 at);
-    void Drag(glm::vec2 from, glm::vec2 to);
+    // `slot`: the badge to be lit when the finger lets go ("" for a drop on the grid); `back`:
+    // where letting go leaves the crate as it was (its cell's floor, or its slot).
+    void Drag(glm::vec2 from, glm::vec2 to, std::string slot, glm::vec2 back);
+    // Just before the drag's release: true to let go now (at `release`); else the finger was
+    // moved on.
+    [[nodiscard]] bool ReadyToLetGo(engine::Pointer& finger, glm::vec2& release);
     // Checks the last action on the screen: logs it or counts a miss.
     void Check(const std::vector<SlotSight>& slots, const std::vector<CrateSight>& crates);
     void StartDrag(const Plan& plan, const std::vector<SlotSight>& slots, const std::vector<CrateSight>& crates,
@@ -147,6 +183,7 @@ private:
     Step m_Step = Step::Look;
     std::vector<Touch> m_Touches;  // still to come, one a frame
     std::size_t m_NextTouch = 0;
+    std::optional<DropAim> m_Aim;  // while a drag is on
     ReactionDelay m_Reaction;  // between two actions
     Expectation m_Expect;
     int m_Actions = 0;

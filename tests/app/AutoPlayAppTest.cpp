@@ -1,7 +1,8 @@
 // The bot playing the whole game headless in a child process: the runs it completes, the
 // reports and the save it leaves, the same game again from the same seed, a long game in
 // which its workshop play (buying, merging, fitting, taking the guns it wins) ends in save
-// files that agree with what it logged, and a clear line when a run cannot finish.
+// files that agree with what it logged, a game whose drags all show and whose unlocks are
+// each counted once, and a clear line when a run cannot finish.
 #include "support/RunApp.h"
 
 #include <gtest/gtest.h>
@@ -311,6 +312,37 @@ TEST_F(AutoPlayAppTest, FortyRunsBuildTheGunUpReachAChallengeAndUnlockGunsAsTheL
         << "the claimed rewards less the crates bought";
     EXPECT_EQ(player["GameLevel"], 41);
     EXPECT_GE(player["MaxCrateLevel"], 8);
+}
+
+// Ten runs from seed 10: from the fourth workshop on, the Uzi's sight and grip have drop zones
+// that overlap, so a crate dragged onto one can light the other; and the unlock screen of the
+// tenth run still shows its claim button while it shrinks away after the claim. Every drag
+// shows as meant, and each unlock is read once: the closing line counts the guns the game
+// unlocked and saved.
+TEST_F(AutoPlayAppTest, TenSeededRunsFitEveryCrateWhereItWasDraggedAndReadEachUnlockOnce)
+{
+    const std::string data = Folder();
+    const support::AppResult run =
+        support::RunApp({"--headless", "--autoplay", "--runs", "10", "--seed", "10", "--data-dir", data});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(LinesWith(run.output, "[warning]").empty()) << run.output;
+    EXPECT_EQ(LinesWith(run.output, "workshop before run 7: gun Uzi; barrel MAX of 1~4, sight MAX of 2~6, grip MAX of "
+                                    "3~8;")
+                  .size(),
+              1u)
+        << "the crates went up to the top of each slot";
+
+    const std::size_t unlocked = LinesWith(run.output, "UIUnlockWeapon: gun ").size();
+    ASSERT_EQ(unlocked, 3u) << "the Uzi, the Revolver (the challenge) and the Shotgun are won";
+    EXPECT_EQ(LinesWith(run.output, "autoplay: unlocked gun ").size(), unlocked) << "one read per unlock screen";
+    const std::string summary = LineStarting(run.output, "autoplay: 10 levels played");
+    EXPECT_NE(summary.find(" of " + std::to_string(unlocked) + " unlocked guns picked"), std::string::npos) << summary;
+    const nlohmann::json guns = DecodedSave(data, "GunBuildSaveData");
+    int saved = 0;
+    for (const auto& [id, gun] : guns["GunSaveDatas"].items()) {
+        saved += gun["Unlocked"].get<bool>() ? 1 : 0;
+    }
+    EXPECT_EQ(saved, static_cast<int>(unlocked) + 1) << "the first gun and every one won";
 }
 
 TEST_F(AutoPlayAppTest, ARunThatCannotFinishWithinItsBudgetFailsNamingTheRun)

@@ -1,6 +1,6 @@
 // What the bot makes of the workshop: the labels it reads (crate and badge levels, a slot's
-// range, the unlock comparison's numbers) and the drag it chooses next from the slots and the
-// crates it sees.
+// range, the unlock comparison's numbers), the drag it chooses next from the slots and the
+// crates it sees, and when it lets go of a dragged crate.
 #include "AutoPlayWorkshop.h"
 
 #include <gtest/gtest.h>
@@ -70,10 +70,10 @@ TEST(AutoPlayWorkshopTest, ReadsLevelsRangesAndNumbersAsTheScreenWritesThemAndNo
 
 TEST(AutoPlayWorkshopTest, TheNextDragFitsTheBestCrateEachSlotTakesThenMergesTheLowestPair)
 {
-    const Slot barrelEmpty{"barrel", 1, 4, 0, false, {}};
-    const Slot sightEmpty{"sight", 2, 6, 0, false, {}};
-    const Slot sightTwo{"sight", 2, 6, 2, false, {}};
-    const Slot barrelMax{"barrel", 1, 4, 4, true, {}};
+    const Slot barrelEmpty{"barrel", 1, 4, 0, false, false, {}};
+    const Slot sightEmpty{"sight", 2, 6, 0, false, false, {}};
+    const Slot sightTwo{"sight", 2, 6, 2, false, false, {}};
+    const Slot barrelMax{"barrel", 1, 4, 4, true, false, {}};
     const auto crates = [](std::vector<int> levels, std::vector<float> depths = {}) {
         std::vector<Crate> seen;
         for (std::size_t i = 0; i < levels.size(); ++i) {
@@ -123,6 +123,66 @@ TEST(AutoPlayWorkshopTest, TheNextDragFitsTheBestCrateEachSlotTakesThenMergesThe
         EXPECT_EQ(plan.Target, c.Target);
         EXPECT_EQ(plan.Slot, c.SlotIndex);
     }
+}
+
+// Before it lets go the bot looks at the badges: the crate goes to the one lit, and where two
+// slots' drop zones overlap the one touched last is lit, which need not be the one aimed at.
+TEST(AutoPlayWorkshopTest, ADropIsReadyOnlyWhenTheBadgeAimedAtAloneIsLitOrNoneForTheGrid)
+{
+    const auto slots = [](bool barrel, bool sight, bool grip) {
+        return std::vector<Slot>{{"barrel", 1, 4, 0, false, barrel, {}},
+                                 {"sight", 2, 6, 0, false, sight, {}},
+                                 {"grip", 3, 8, 2, false, grip, {}}};
+    };
+    const struct {
+        const char* Name;
+        std::vector<Slot> Slots;
+        const char* Target;
+        bool Ready;
+    } cases[] = {
+        {"the slot aimed at alone is lit", slots(false, true, false), "sight", true},
+        {"a neighbour touched last is lit instead", slots(false, false, true), "sight", false},
+        {"the crate reaches no slot", slots(false, false, false), "sight", false},
+        {"a grid drop with no badge lit", slots(false, false, false), "", true},
+        {"a grid drop still over a slot", slots(true, false, false), "", false},
+        {"a slot the gun does not have", slots(false, true, false), "stock", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(AutoPlayWorkshop::DropReady(c.Slots, c.Target), c.Ready);
+    }
+}
+
+TEST(AutoPlayWorkshopTest, TheFingerMovesOnAwayFromTheBadgeLitInsteadThenLeavesTheCrateAsItWas)
+{
+    const glm::vec2 sightAt{500.0f, 500.0f};
+    const glm::vec2 from{300.0f, 1000.0f};  // the crate's body
+    const glm::vec2 cellFloor{300.0f, 1050.0f};
+    const std::vector<Slot> slots = {{"barrel", 1, 4, 0, false, false, {900.0f, 500.0f}},
+                                     {"sight", 2, 6, 0, false, false, sightAt},
+                                     {"grip", 3, 8, 0, false, true, {500.0f, 600.0f}}};
+    const float step = AutoPlayWorkshop::k_DropStepShare * 100.0f;  // of the way to the grip, the nearest
+
+    const std::vector<glm::vec2> route = AutoPlayWorkshop::DropRoute(slots, "sight", sightAt, from, cellFloor);
+    ASSERT_EQ(route.size(), static_cast<std::size_t>(AutoPlayWorkshop::k_DropSteps) + 1);
+    for (int n = 1; n <= AutoPlayWorkshop::k_DropSteps; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_NEAR(route[n - 1].x, 500.0f, 1e-3f);
+        EXPECT_NEAR(route[n - 1].y, 500.0f - step * static_cast<float>(n), 1e-3f) << "straight away from the grip";
+    }
+    EXPECT_EQ(route.back(), cellFloor) << "never lit right: let go on its own cell, the crate stays";
+
+    // A crate taken out of the grip that is still over it lands on the grid away from it; one
+    // that reaches no slot at all goes on along its drag.
+    const glm::vec2 cell{500.0f, 700.0f};
+    const std::vector<glm::vec2> out = AutoPlayWorkshop::DropRoute(slots, "", cell, {500.0f, 600.0f}, {500.0f, 600.0f});
+    ASSERT_FALSE(out.empty());
+    EXPECT_GT(out.front().y, cell.y);
+    std::vector<Slot> unlit = slots;
+    unlit[2].Lit = false;
+    const std::vector<glm::vec2> on = AutoPlayWorkshop::DropRoute(unlit, "sight", sightAt, from, cellFloor);
+    ASSERT_FALSE(on.empty());
+    EXPECT_GT(glm::dot(on.front() - sightAt, sightAt - from), 0.0f);
 }
 
 }  // namespace
