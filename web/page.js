@@ -324,6 +324,12 @@
     document.body.appendChild(script);
   }
 
+  // Chromium's log does not tell console.error from console.log: the page keeps them itself.
+  const consoleError = console.error.bind(console);
+  console.error = (...parts) => {
+    record('page', `console error: ${parts.map(String).join(' ')}`);
+    consoleError(...parts);
+  };
   window.addEventListener('error', (event) => record('page', `error: ${event.message}`));
   window.addEventListener('unhandledrejection', (event) => record('page', `unhandled rejection: ${event.reason}`));
   // No pinch or double-tap zoom and no pull-to-refresh: every touch belongs to the game.
