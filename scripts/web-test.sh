@@ -3,10 +3,11 @@
 # 127.0.0.1 and plays it in headless Chromium (WebGL 2 on SwiftShader):
 #   no-webgl2   a browser without WebGL 2 gets a plain sentence, not a blank canvas
 #   refused-args  a flag with no place on a page (?args=--decode-save) gets one too
+#   crash       so does a game that stops on an error (its .wasm never arrives)
 #   workshop    the workshop at a fixed frame, against the desktop build's under Xvfb
-#   run-frame   a frame of a seeded bot run, against the desktop build's
-#   bot-run     the bot plays one run: the console has no error, the log reaches the run's end,
-#               the saves written in the browser decode with the desktop --decode-save
+#   bot-run     the bot plays one seeded run: the console has no error, the log reaches the
+#               run's end, the saves written in the browser decode with the desktop
+#               --decode-save, and a frame of the run matches the desktop build's
 #   reload      the same browser profile again: the saves survived, with the same money and level
 # and prints how long each step took, the wasm and data sizes (gzip -9 too), the time to first
 # frame and the run scene's frame time. Screenshots, logs and saves stay in the output folder.
@@ -138,8 +139,9 @@ start_server() {
 # window for itself, measured by the first page (no-webgl2).
 window_height=$k_Height
 
-# browse NAME PROFILE QUERY LIMIT_S [chromium flags...]: opens the page with ?upload=1&QUERY and
-# waits until it has sent done.json; its uploads and the browser's log go to $out/NAME.
+# browse NAME PROFILE QUERY LIMIT_S [chromium flags...]: opens the page (${page}, by default
+# tallowgate.html) with ?upload=1&QUERY and waits until it has sent done.json; its uploads and
+# the browser's log go to $out/NAME.
 browse() {
   local name="$1" profile="$2" query="$3" limit="$4"
   shift 4
@@ -150,7 +152,7 @@ browse() {
     --no-first-run --no-default-browser-check --disable-background-timer-throttling \
     --disable-renderer-backgrounding --autoplay-policy=no-user-gesture-required --mute-audio \
     --window-size="$k_Width,$window_height" --force-device-scale-factor=1 --enable-logging=stderr --v=0 \
-    --user-data-dir="$profile" "$@" "http://127.0.0.1:$port/tallowgate.html?upload=1&$query" \
+    --user-data-dir="$profile" "$@" "http://127.0.0.1:$port/${page:-tallowgate.html}?upload=1&$query" \
     >"$dir/chromium.log" 2>&1 &
   browser_pid=$!
   while [ ! -f "$out/uploads/done.json" ]; do
@@ -241,6 +243,17 @@ refused_args() {
   echo "web-test: [$current_step] the page says: $(grep -o 'message: .*' "$out/refused-args/log.txt" | cut -c10-)"
 }
 
+# A game that stops on an error while it starts (here its .wasm never arrives) leaves a sentence
+# on the page, not a blank canvas.
+crash() {
+  page=no-wasm/tallowgate.html browse crash "$out/profile-crash" "args=--frames+1" 120
+  grep -q ' page aborted: ' "$out/crash/log.txt" || fail "the page heard of no abort ($out/crash/log.txt)"
+  grep -q 'message: The game stopped on an error' "$out/crash/log.txt" ||
+    fail "the page showed no message for the abort ($out/crash/log.txt)"
+  echo "web-test: [$current_step] $(grep -m1 -o 'aborted: .*' "$out/crash/log.txt" | cut -c1-120)"
+  echo "web-test: [$current_step] the page says: $(grep -o 'message: .*' "$out/crash/log.txt" | cut -c10-)"
+}
+
 compare_frames() {
   local name="$1"
   [ -s "$out/$name/screenshot.png" ] || fail "the page sent no screenshot ($out/$name/log.txt)"
@@ -256,16 +269,6 @@ workshop() {
   expect_exit_ok workshop
   desktop workshop --frames "$k_WorkshopFrame" --screenshot "$out/workshop/desktop.png"
   compare_frames workshop
-}
-
-run_frame() {
-  browse run-frame "$out/profile-run-frame" \
-    "args=--autoplay+--seed+$k_Seed+--frames+$k_RunFrame+--screenshot+/tmp/shot.png" 300
-  expect_exit_ok run-frame
-  grep -q 'autoplay: run 1 starts' "$out/run-frame/log.txt" ||
-    fail "the bot had not started its run by frame $k_RunFrame ($out/run-frame/log.txt)"
-  desktop run-frame --autoplay --seed "$k_Seed" --frames "$k_RunFrame" --screenshot "$out/run-frame/desktop.png"
-  compare_frames run-frame
 }
 
 # Decodes every save file the page sent (the *SaveData.json files) with the desktop build.
@@ -293,8 +296,11 @@ EOF
 }
 
 first_progress=""
+# The bot's run also gives the run's frame to compare: the desktop build plays the same seed
+# to the same frame.
 bot_run() {
-  browse bot-run "$out/profile-player" "args=--autoplay+--runs+1+--seed+$k_Seed" 600
+  browse bot-run "$out/profile-player" \
+    "args=--autoplay+--runs+1+--seed+$k_Seed+--screenshot+/tmp/shot.png+--at-frame+$k_RunFrame" 900
   expect_exit_ok bot-run
   check_no_errors bot-run
   grep -E 'autoplay: run 1 \(.*\) claimed' "$out/bot-run/log.txt" | sed 's/^[^[]*/web-test: [bot-run] /' ||
@@ -309,6 +315,13 @@ bot_run() {
   if ! python3 scripts/webtest.py frames "$out/bot-run/page.json" "$out/bot-run/log.txt" | tee "$out/bot-run/frames.txt"; then
     fail "no run frame time"
   fi
+  local began
+  began="$(grep -m1 -E '^[0-9.]+ f[0-9]+ .*autoplay: run 1 starts' "$out/bot-run/log.txt" | awk '{ print substr($2, 2) }')"
+  [ -n "$began" ] && ((began < k_RunFrame)) ||
+    fail "the bot's run had not started by frame $k_RunFrame, the frame compared ($out/bot-run/log.txt)"
+  echo "web-test: [$current_step] the run began after frame $began; frame $k_RunFrame is compared"
+  desktop bot-run --autoplay --seed "$k_Seed" --frames "$k_RunFrame" --screenshot "$out/bot-run/desktop.png"
+  compare_frames bot-run
 }
 
 reload() {
@@ -334,8 +347,8 @@ step sizes sizes
 start_server
 step no-webgl2 no_webgl2
 step refused-args refused_args
+step crash crash
 step workshop workshop
-step run-frame run_frame
 step bot-run bot_run
 step reload reload
 
@@ -343,5 +356,5 @@ current_step="summary"
 echo "web-test: all steps passed in $((SECONDS - script_start)) s; the files are in $out"
 printf 'web-test:   %s\n' "${summary[@]}"
 cat "$out/sizes.txt"
-grep -h . "$out/workshop/compare.txt" "$out/run-frame/compare.txt" "$out/bot-run/frames.txt" | sed 's/^/web-test: /'
+grep -h . "$out/workshop/compare.txt" "$out/bot-run/compare.txt" "$out/bot-run/frames.txt" | sed 's/^/web-test: /'
 grep -h 'First frame shown' "$out/bot-run/log.txt" | sed 's/^.*\[info\] /web-test: the game: /'

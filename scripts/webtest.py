@@ -3,8 +3,9 @@
 
   webtest.py serve ROOT UPLOADS PORT_FILE
       Serves ROOT on 127.0.0.1 at a free port (written to PORT_FILE) and stores what the page
-      posts to /upload/<name> under UPLOADS/<name>, a name of plain path parts only. Ends when
-      its parent ends it.
+      posts to upload/<name> under UPLOADS/<name>, a name of plain path parts only. Under
+      /no-wasm/ it serves the same page without its .wasm file, as a broken download would
+      leave it. Ends when its parent ends it.
   webtest.py compare WEB.png DESKTOP.png DIFF.png MAX_MEAN MAX_SHARE
       Compares two screenshots of the same size pixel by pixel: the mean absolute difference of
       the colour channels (0 to 255) and the share of pixels where some channel differs by more
@@ -31,12 +32,25 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
                       ".data": "application/octet-stream", ".js": "text/javascript"}
 
+    broken = "/no-wasm/"
+
+    def do_GET(self):
+        if self.path.startswith(self.broken):
+            if self.path.split("?", 1)[0].endswith(".wasm"):
+                self.send_error(404, "this copy of the page has no .wasm file")
+                return
+            self.path = "/" + self.path[len(self.broken):]
+        super().do_GET()
+
     def end_headers(self):
         self.send_header("Cache-Control", "no-store")
         super().end_headers()
 
     def do_POST(self):
-        parts = self.path.split("?", 1)[0].strip("/").split("/")
+        path = self.path.split("?", 1)[0]
+        if path.startswith(self.broken):
+            path = path[len(self.broken) - 1:]
+        parts = path.strip("/").split("/")
         if len(parts) < 2 or parts[0] != "upload" or not all(
                 re.fullmatch(r"[A-Za-z0-9][A-Za-z0-9._-]*", p) for p in parts[1:]):
             self.send_error(400, f"uploads go to /upload/<name>, not {self.path}")
