@@ -23,7 +23,7 @@ while (($#)); do
   case "$1" in
     --out) out="$2"; shift 2 ;;
     --jobs) jobs="$2"; shift 2 ;;
-    -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
+    -h|--help) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 0 ;;
     *) echo "web-test: unknown argument '$1' (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -35,9 +35,12 @@ readonly k_RunFrame=420
 readonly k_Seed=7
 readonly k_MaxMeanDifference=1.5
 readonly k_MaxDifferingShare=0.005
-# The page's size: the desktop window's size in config/Settings.json.
-readonly k_Width=540
-readonly k_Height=960
+# The page's size: the desktop window's size in the game's settings, so both draw the same pixels.
+read -r k_Width k_Height < <(python3 -c 'import json, sys
+window = json.load(open(sys.argv[1]))["Window"]
+print(window["Width"], window["Height"])' assets/config/Settings.json) ||
+  { echo "web-test: assets/config/Settings.json gives no Window Width and Height" >&2; exit 1; }
+readonly k_Width k_Height
 
 script_start=$SECONDS
 current_step="setup"
@@ -135,13 +138,14 @@ start_server() {
   echo "web-test: serving build/web/app on http://127.0.0.1:$port/ (uploads into $out/uploads)"
 }
 
-# The window's height that gives the page k_Height pixels: headless Chromium keeps some of its
-# window for itself, measured by the first page (no-webgl2).
-window_height=$k_Height
+# The page shows the game at the desktop window's size (?size=); the browser's window is made
+# larger, as headless Chromium keeps a varying part of it for itself.
+window_width=$((k_Width + 100))
+window_height=$((k_Height + 300))
 
 # browse NAME PROFILE QUERY LIMIT_S [chromium flags...]: opens the page (${page}, by default
-# tallowgate.html) with ?upload=1&QUERY and waits until it has sent done.json; its uploads and
-# the browser's log go to $out/NAME.
+# tallowgate.html) with ?upload=1&size=...&QUERY and waits until it has sent done.json; its
+# uploads and the browser's log go to $out/NAME.
 browse() {
   local name="$1" profile="$2" query="$3" limit="$4"
   shift 4
@@ -151,8 +155,8 @@ browse() {
   chromium --headless=new --no-sandbox --use-angle=swiftshader --enable-unsafe-swiftshader \
     --no-first-run --no-default-browser-check --disable-background-timer-throttling \
     --disable-renderer-backgrounding --autoplay-policy=no-user-gesture-required --mute-audio \
-    --window-size="$k_Width,$window_height" --force-device-scale-factor=1 --enable-logging=stderr --v=0 \
-    --user-data-dir="$profile" "$@" "http://127.0.0.1:$port/${page:-tallowgate.html}?upload=1&$query" \
+    --window-size="$window_width,$window_height" --force-device-scale-factor=1 --enable-logging=stderr --v=0 \
+    --user-data-dir="$profile" "$@" "http://127.0.0.1:$port/${page:-tallowgate.html}?upload=1&size=${k_Width}x${k_Height}&$query" \
     >"$dir/chromium.log" 2>&1 &
   browser_pid=$!
   while [ ! -f "$out/uploads/done.json" ]; do
@@ -226,13 +230,7 @@ no_webgl2() {
   if grep -q 'GET /tallowgate\.\(js\|wasm\|data\)' "$out/server.log"; then
     fail "the page without WebGL 2 still loaded the game"
   fi
-  local viewport
-  viewport="$(page_field no-webgl2 viewport)"
-  local inner_height="${viewport#*, }"
-  inner_height="${inner_height%]}"
-  window_height=$((k_Height + k_Height - inner_height))
   echo "web-test: [$current_step] the page says: $(grep -o 'message: .*' "$out/no-webgl2/log.txt" | cut -c10-)"
-  echo "web-test: [$current_step] a ${k_Width}x${k_Height} window shows a page of $viewport; the browser's window is made ${k_Width}x${window_height}"
 }
 
 # A flag that has no place on a page is refused with a sentence naming it, before any download.

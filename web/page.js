@@ -4,7 +4,7 @@
 // starts), passes the address's ?args= on to the game as its command line, and says so in
 // plain words when the game cannot start or stops on an error.
 //
-// With ?upload=1 (the browser test) the page also keeps the game's log, the time of each frame
+// ?size=WxH shows the game at a fixed size. With ?upload=1 (the browser test) the page also keeps the game's log, the time of each frame
 // and the saves, and sends them, with the screenshot the game wrote, to upload/<name> on the
 // server it came from when the game ends.
 (function () {
@@ -220,11 +220,31 @@
     }
   }
 
+  // ?size=540x960 shows the game at that many pixels whatever the window's size, as on a
+  // phone of that screen (and as the browser test compares it with the desktop's window).
+  // Returns null when it is fine, else what is wrong with it.
+  function applySize() {
+    const text = params.get('size');
+    if (text === null) {
+      return null;
+    }
+    const size = /^([1-9][0-9]{1,4})x([1-9][0-9]{1,4})$/.exec(text);
+    if (!size) {
+      return `The address asks for the game's size "${text}", which is not WIDTHxHEIGHT in pixels (like 540x960).`;
+    }
+    const stage = document.getElementById('stage');
+    stage.style.width = `${size[1]}px`;
+    stage.style.height = `${size[2]}px`;
+    record('page', `the game is shown at ${size[1]}x${size[2]}`);
+    return null;
+  }
+
   function start() {
     record('page', `viewport ${window.innerWidth}x${window.innerHeight}, ${window.devicePixelRatio} device pixels a pixel`);
     const args = gameArguments();
-    if (typeof args === 'string') {
-      showMessage(args);
+    const refusal = typeof args === 'string' ? args : applySize();
+    if (refusal) {
+      showMessage(refusal);
       finish('refused', null, args);
       return;
     }
