@@ -79,3 +79,11 @@ if(NOT TG_WEB_FONT)
   message(FATAL_ERROR "No ${TG_WEB_FONT_PATH} to pack for the page's text: apt-get install fonts-dejavu-core")
 endif()
 add_link_options("SHELL:--preload-file ${TG_WEB_FONT}@${TG_WEB_FONT_PATH}")
+# The page around the game (web/): emcc puts the game's script tag into the shell, whose style
+# and script are copied beside tallowgate.html; the saves are kept in IndexedDB (IDBFS).
+set(TG_WEB_PAGE "${PROJECT_SOURCE_DIR}/web")
+add_link_options("SHELL:--shell-file ${TG_WEB_PAGE}/shell.html" -lidbfs.js)
+foreach(file page.js page.css)
+  configure_file("${TG_WEB_PAGE}/${file}" "${PROJECT_BINARY_DIR}/app/${file}" COPYONLY)
+endforeach()
+cmake_language(DEFER CALL set_property TARGET tallowgate APPEND PROPERTY LINK_DEPENDS "${TG_WEB_PAGE}/shell.html")
