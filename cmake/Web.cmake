@@ -80,9 +80,9 @@ if(NOT TG_WEB_FONT)
 endif()
 add_link_options("SHELL:--preload-file ${TG_WEB_FONT}@${TG_WEB_FONT_PATH}")
 # The page around the game (web/): emcc puts the game's script tag into the shell, whose style
-# and script are copied beside tallowgate.html; the saves are kept in IndexedDB (IDBFS).
+# and script are copied beside tallowgate.html (the save folder's IndexedDB is linked in app/).
 set(TG_WEB_PAGE "${PROJECT_SOURCE_DIR}/web")
-add_link_options("SHELL:--shell-file ${TG_WEB_PAGE}/shell.html" -lidbfs.js)
+add_link_options("SHELL:--shell-file ${TG_WEB_PAGE}/shell.html")
 foreach(file page.js page.css)
   configure_file("${TG_WEB_PAGE}/${file}" "${PROJECT_BINARY_DIR}/app/${file}" COPYONLY)
 endforeach()

@@ -17,10 +17,6 @@
     ['--frames', true], ['--seed', true], ['--data-dir', true], ['--screenshot', true], ['--at-frame', true],
     ['--autoplay', false], ['--runs', true], ['--run-budget', true], ['--level-test', true],
   ]);
-  // The game's last log line when its main loop ends; the page then syncs and reports even if
-  // the game gives no Module.onExit call of its own.
-  const k_EndedLine = /The game has ended \(exit code (-?\d+)\)/;
-  const k_EndedWaitMs = 2000;
   const k_ProgressEveryMs = 5000;  // how often the browser test hears how far the game is
 
   const params = new URLSearchParams(window.location.search);
@@ -34,7 +30,6 @@
   let restoredSaves = [];
   let savesMounted = false;
   let finished = false;
-  let endedTimer = null;
 
   const loading = document.getElementById('loading');
   const statusText = document.getElementById('status');
@@ -70,10 +65,6 @@
         }
         ++i;
       }
-    }
-    // The saves live in IndexedDB, mounted where the game keeps its data.
-    if (!words.some((w) => w.split('=')[0] === '--data-dir')) {
-      words.push('--data-dir', k_SaveFolder);
     }
     return words;
   }
@@ -198,14 +189,13 @@
     await upload('done.json', JSON.stringify({ ended: how, exitCode: code }));
   }
 
-  // The game's end, from Module.onExit, the game's last log line, an abort or a page that
-  // could not start it: the saves are stored, then the test gets its report.
+  // The game's end, from Module.onExit (the game calls it once its saves are stored), an abort
+  // or a page that could not start it: the saves are stored, then the test gets its report.
   async function finish(how, code, args) {
     if (finished) {
       return;
     }
     finished = true;
-    clearTimeout(endedTimer);
     record('page', `the game ended (${how}, exit code ${code})`);
     await syncSaves();
     await report(how, code, args);
@@ -267,11 +257,6 @@
       print(text) {
         console.log(text);
         record('out', text);
-        const ended = k_EndedLine.exec(text);
-        if (ended && !finished) {
-          const code = Number(ended[1]);
-          endedTimer = setTimeout(() => finish('log', code, args), k_EndedWaitMs);
-        }
       },
       printErr(text) {
         console.warn(text);
