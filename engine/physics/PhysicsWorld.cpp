@@ -76,6 +76,7 @@ struct PhysicsSlot {
     btScalar BreakingThreshold = 0;  // contact points farther apart than this are dropped
     std::uint32_t Index = 0;
     std::uint32_t Generation = 0;
+    std::uint64_t Arrival = 0;  // of the collider it serves now
     bool Live = false;
     bool Enabled = false;
 
@@ -154,6 +155,7 @@ ColliderId PhysicsWorld::Add(const ColliderDesc& desc, const ColliderPose& pose)
     Slot& slot = TakeSlot();
     slot.Live = true;
     slot.Enabled = true;
+    slot.Arrival = m_NextArrival++;
     slot.Pose = IsFinite(pose) ? pose : ColliderPose{};
     if (!IsFinite(pose)) {
         spdlog::warn("PhysicsWorld::Add: collider {} got a pose that is not finite; placed at the origin", desc.UserId);
@@ -232,6 +234,11 @@ bool PhysicsWorld::Contains(ColliderId id) const
 bool PhysicsWorld::IsEnabled(ColliderId id) const
 {
     return Contains(id) && m_Slots[id.Index]->Enabled;
+}
+
+std::uint64_t PhysicsWorld::ArrivalOf(ColliderId id) const
+{
+    return Contains(id) ? m_Slots[id.Index]->Arrival : 0;
 }
 
 const ColliderDesc* PhysicsWorld::FindDesc(ColliderId id) const
@@ -399,7 +406,11 @@ void PhysicsWorld::GatherTouching()
         const Slot& a = *m_Slots[lower];
         const Slot& b = *m_Slots[higher];
         if (Touches(a, b)) {
-            m_Touching.push_back({a.Id(), b.Id(), a.Desc.UserId, b.Desc.UserId});
+            const bool aFirst = a.Arrival < b.Arrival;
+            const Slot& first = aFirst ? a : b;
+            const Slot& second = aFirst ? b : a;
+            m_Touching.push_back(
+                {first.Id(), second.Id(), first.Desc.UserId, second.Desc.UserId, first.Arrival, second.Arrival});
         }
     });
     std::sort(m_Touching.begin(), m_Touching.end());
