@@ -22,6 +22,8 @@ namespace engine {
 
 namespace {
 constexpr std::size_t k_ReservedContacts = 2048;
+// Slots made at once when none is left: at least this many, or half as many as there are.
+constexpr std::size_t k_SlotBatch = 256;
 // Edge of a grid cell: a few of the game's bullets, coins and gates fit in one.
 constexpr float k_CellSize = 2.0f;
 }  // namespace
@@ -263,7 +265,17 @@ PhysicsSlot& PhysicsWorld::TakeSlot()
         m_FreeSlots.pop_back();
         return slot;
     }
-    auto slot = std::make_unique<Slot>();
+    if (m_Unused.empty()) {
+        const std::size_t batch = std::max(k_SlotBatch, m_Slots.size() / 2);
+        m_Unused.reserve(batch);
+        for (std::size_t i = 0; i < batch; ++i) {
+            m_Unused.push_back(std::make_unique<Slot>());
+        }
+        m_Slots.reserve(m_Slots.size() + batch);
+        m_FreeSlots.reserve(m_Slots.capacity());
+    }
+    std::unique_ptr<Slot> slot = std::move(m_Unused.back());
+    m_Unused.pop_back();
     slot->Index = static_cast<std::uint32_t>(m_Slots.size());
     slot->Generation = 1;
     slot->Object.setUserPointer(slot.get());

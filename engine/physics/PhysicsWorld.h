@@ -152,6 +152,9 @@ private:
     BroadphaseGrid m_Grid;
     std::vector<std::unique_ptr<Slot>> m_Slots;
     std::vector<std::uint32_t> m_FreeSlots;
+    // Slots made ahead and not yet given an index: they come a batch at a time, so that a run
+    // whose crowd peaks a little above the last one's takes a slot made earlier.
+    std::vector<std::unique_ptr<Slot>> m_Unused;
     std::size_t m_LiveCount = 0;
     std::uint64_t m_NextArrival = 1;
 
