@@ -24,6 +24,9 @@ constexpr GLuint k_UvRectAttribute = 9;
 constexpr int k_FloatsPerVertex = 12;      // position 3, normal 3, uv 2, colour 4
 // Room in the caches for a level's meshes and textures, so that their tables rarely grow mid-run.
 constexpr std::size_t k_CachedReserved = 1024;
+// Entries made at once when a cache has none to reuse, under keys no mesh or texture has.
+constexpr std::size_t k_SpareBatch = 64;
+constexpr std::uint64_t k_SpareKey = UINT64_MAX;
 
 
 // ---------------------------------------------------------------------------------------
@@ -328,7 +331,9 @@ std::pair<typename Cache::iterator, bool> GlRenderer::Entry(Cache& cache, std::v
         return {found, false};
     }
     if (spare.empty()) {
-        return cache.try_emplace(id);
+        for (std::size_t i = 0; i < k_SpareBatch; ++i) {
+            spare.push_back(cache.extract(cache.try_emplace(k_SpareKey - i).first));
+        }
     }
     typename Cache::node_type node = std::move(spare.back());
     spare.pop_back();
