@@ -11,6 +11,9 @@
 // guns_at_end is the most guns a measured run ended with. The frame that ends a run and builds the level again is left out of the
 // frame figures (run_end_ms). draw_calls is the most GL draw calls any measured frame made,
 // triangles the most triangles it drew.
+// TG_FRAME_TRACE=MS prints each frame slower than MS milliseconds to standard error with
+// what it spent on the game's frame, on handing the 3-D and UI passes to GL, and on the swap
+// (where Mesa's software renderer finishes the frame), and what it drew.
 // Run it on the two measuring cores under a virtual display:
 //   LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a -s "-screen 0 1280x1024x24"
 //   build/release/bench/LevelRenderBench --benchmark_repetitions=3
@@ -27,6 +30,8 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <span>
@@ -44,18 +49,40 @@ public:
     DrawnFrame(engine::Window& window, engine::FrameDrawer& drawer, Tallowgate::GameSession& session)
         : m_Window(window), m_Drawer(drawer), m_Session(session)
     {
+        if (const char* trace = std::getenv("TG_FRAME_TRACE")) {
+            m_TraceOverMs = std::strtod(trace, nullptr);
+        }
     }
 
     // One frame as the window loop runs it.
     void operator()()
     {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point start = Clock::now();
         const engine::WindowEvents& events = m_Window.PumpEvents();
         if (engine::PointerInput* input = engine::PointerInput::Of(m_Session.World())) {
             input->GetScreen().SetSize(events.Size);  // the harness has the pointer
         }
         m_Session.Frame(Tallowgate::GameSession::k_FixedStep);
+        const Clock::time_point played = Clock::now();
         m_Drawer.Draw(m_Session.World(), m_Window.DrawableSize());
+        const Clock::time_point drawn = Clock::now();
         m_Window.SwapBuffers();
+        ++m_FrameIndex;
+        if (m_TraceOverMs >= 0.0) {
+            const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+            const double total = ms(Clock::now() - start);
+            if (total > m_TraceOverMs) {
+                const engine::RenderQueue& queue = m_Drawer.SceneRenderer().Queue();
+                std::fprintf(stderr,
+                             "frame %zu: %.2f ms (game %.2f, draw %.2f, swap %.2f), %zu+%zu draw calls, %zu "
+                             "instances, batches %zu opaque %zu on solid %zu see-through\n",
+                             m_FrameIndex, total, ms(played - start), ms(drawn - played), ms(Clock::now() - drawn),
+                             m_Drawer.SceneRenderer().DrawCalls(), m_Drawer.UiRenderer().DrawCalls(),
+                             queue.Instances().size(), queue.Opaque().size(), queue.OnSolid().size(),
+                             queue.Transparent().size());
+            }
+        }
         const std::size_t scene = m_Drawer.SceneRenderer().DrawCalls();
         const std::size_t ui = m_Drawer.UiRenderer().DrawCalls();
         std::size_t triangles = 0;
@@ -87,6 +114,8 @@ private:
     std::size_t m_MostSceneDrawCalls = 0;
     std::size_t m_MostUiDrawCalls = 0;
     std::size_t m_MostTriangles = 0;
+    double m_TraceOverMs = -1.0;  // none: no trace
+    std::size_t m_FrameIndex = 0;
 };
 
 void BM_HeaviestLevelFiveGunsDrawn(benchmark::State& state)

@@ -14,6 +14,7 @@ EnteredPairs::EnteredPairs()
 {
     m_Nodes.reserve(k_ReservedPairs);
     m_FreeNodes.reserve(k_ReservedPairs);
+    m_Lists.reserve(k_ReservedPairs);  // one per collider slot: as many slots as pairs, to start with
 }
 
 EnteredPairs::Entry& EnteredPairs::Add(const ContactPair& pair)

@@ -180,7 +180,7 @@ void PhysicsSystem::Sync(Registered& registered)
 }
 
 // Colliders whose destruction was asked for take no part in this Step; their exits go now,
-// in the order the colliders stand in the physics. Only what the world is about to destroy
+// in the order the colliders came into the physics. Only what the world is about to destroy
 // is looked at, so a frame without destruction costs nothing here.
 void PhysicsSystem::LeaveDestroyed(const World& world)
 {
@@ -188,7 +188,7 @@ void PhysicsSystem::LeaveDestroyed(const World& world)
     const auto consider = [this](const Component& component) {
         const auto* collider = dynamic_cast<const Collider*>(&component);
         if (collider != nullptr && !collider->m_PhysicsId.IsNull() && IsLeaving(*collider)) {
-            m_LeaveWork.emplace_back(collider->m_RegistryIndex, collider->Id());
+            m_LeaveWork.emplace_back(m_Physics.ArrivalOf(collider->m_PhysicsId), collider->Id());
         }
     };
     for (ObjectId id : world.DestroyRequests()) {
@@ -203,11 +203,11 @@ void PhysicsSystem::LeaveDestroyed(const World& world)
             consider(*component);
         }
     }
-    // A place stands for one collider; it is met twice when it and its object were both asked for.
-    const auto samePlace = [](const auto& x, const auto& y) { return x.first == y.first; };
+    // An arrival stands for one collider; it is met twice when it and its object were both asked for.
+    const auto sameCollider = [](const auto& x, const auto& y) { return x.first == y.first; };
     std::sort(m_LeaveWork.begin(), m_LeaveWork.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    m_LeaveWork.erase(std::unique(m_LeaveWork.begin(), m_LeaveWork.end(), samePlace), m_LeaveWork.end());
-    for (const auto& [place, id] : m_LeaveWork) {
+    m_LeaveWork.erase(std::unique(m_LeaveWork.begin(), m_LeaveWork.end(), sameCollider), m_LeaveWork.end());
+    for (const auto& [arrival, id] : m_LeaveWork) {
         if (auto* collider = static_cast<Collider*>(Object::Resolve(id))) {
             Unregister(*collider);
         }

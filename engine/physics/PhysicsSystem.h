@@ -2,9 +2,11 @@
 // Once a frame, after Update (World.h gives the order), Step syncs the colliders' poses and
 // layers, finds the touching pairs and sends the trigger hooks:
 //
-//   - exits first, then enters, each pair in handle order;
+//   - exits first, then enters, each in pair order: by when the pair's colliders came into
+//     the physics (the earlier one's arrival, then the later one's), so a level meets its
+//     contacts in the same order however its object ids and pooled slots were handed out;
 //   - OnTriggerEnter(other) / OnTriggerExit(other) go to every component of both objects
-//     (first the lower handle's object), enabled or not; an enter skips components whose
+//     (first the object whose collider came in first), enabled or not; an enter skips components whose
 //     destruction was asked for, an exit reaches them (a belt being unloaded still hears
 //     the runner leave);
 //   - an enter is sent to a side only while both colliders are still in the physics and
@@ -117,7 +119,7 @@ private:
     EnteredPairs m_Delivered;
     std::vector<ContactPair> m_EnterWork;  // this Step's enters, copied before sending
     std::vector<Entered> m_PendingExits;   // ended pairs whose exits are still to be sent
-    std::vector<std::pair<std::size_t, ObjectId>> m_LeaveWork;  // leaving: place in m_Registered, id
+    std::vector<std::pair<std::uint64_t, ObjectId>> m_LeaveWork;  // leaving: arrival in the physics, id
     bool m_Sending = false;                // inside the trigger hooks
 };
 

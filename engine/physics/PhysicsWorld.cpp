@@ -22,6 +22,8 @@ namespace engine {
 
 namespace {
 constexpr std::size_t k_ReservedContacts = 2048;
+// Slots made at once when none is left: at least this many, or half as many as there are.
+constexpr std::size_t k_SlotBatch = 256;
 // Edge of a grid cell: a few of the game's bullets, coins and gates fit in one.
 constexpr float k_CellSize = 2.0f;
 }  // namespace
@@ -76,6 +78,7 @@ struct PhysicsSlot {
     btScalar BreakingThreshold = 0;  // contact points farther apart than this are dropped
     std::uint32_t Index = 0;
     std::uint32_t Generation = 0;
+    std::uint64_t Arrival = 0;  // of the collider it serves now
     bool Live = false;
     bool Enabled = false;
 
@@ -154,6 +157,7 @@ ColliderId PhysicsWorld::Add(const ColliderDesc& desc, const ColliderPose& pose)
     Slot& slot = TakeSlot();
     slot.Live = true;
     slot.Enabled = true;
+    slot.Arrival = m_NextArrival++;
     slot.Pose = IsFinite(pose) ? pose : ColliderPose{};
     if (!IsFinite(pose)) {
         spdlog::warn("PhysicsWorld::Add: collider {} got a pose that is not finite; placed at the origin", desc.UserId);
@@ -234,6 +238,11 @@ bool PhysicsWorld::IsEnabled(ColliderId id) const
     return Contains(id) && m_Slots[id.Index]->Enabled;
 }
 
+std::uint64_t PhysicsWorld::ArrivalOf(ColliderId id) const
+{
+    return Contains(id) ? m_Slots[id.Index]->Arrival : 0;
+}
+
 const ColliderDesc* PhysicsWorld::FindDesc(ColliderId id) const
 {
     return Contains(id) ? &m_Slots[id.Index]->Desc : nullptr;
@@ -256,7 +265,17 @@ PhysicsSlot& PhysicsWorld::TakeSlot()
         m_FreeSlots.pop_back();
         return slot;
     }
-    auto slot = std::make_unique<Slot>();
+    if (m_Unused.empty()) {
+        const std::size_t batch = std::max(k_SlotBatch, m_Slots.size() / 2);
+        m_Unused.reserve(batch);
+        for (std::size_t i = 0; i < batch; ++i) {
+            m_Unused.push_back(std::make_unique<Slot>());
+        }
+        m_Slots.reserve(m_Slots.size() + batch);
+        m_FreeSlots.reserve(m_Slots.capacity());
+    }
+    std::unique_ptr<Slot> slot = std::move(m_Unused.back());
+    m_Unused.pop_back();
     slot->Index = static_cast<std::uint32_t>(m_Slots.size());
     slot->Generation = 1;
     slot->Object.setUserPointer(slot.get());
@@ -399,7 +418,11 @@ void PhysicsWorld::GatherTouching()
         const Slot& a = *m_Slots[lower];
         const Slot& b = *m_Slots[higher];
         if (Touches(a, b)) {
-            m_Touching.push_back({a.Id(), b.Id(), a.Desc.UserId, b.Desc.UserId});
+            const bool aFirst = a.Arrival < b.Arrival;
+            const Slot& first = aFirst ? a : b;
+            const Slot& second = aFirst ? b : a;
+            m_Touching.push_back(
+                {first.Id(), second.Id(), first.Desc.UserId, second.Desc.UserId, first.Arrival, second.Arrival});
         }
     });
     std::sort(m_Touching.begin(), m_Touching.end());

@@ -52,16 +52,31 @@ struct ColliderPose {
     glm::vec3 Scale{1.0f};
 };
 
-// Two colliders that began or stopped touching; A has the lower handle.
+// Two colliders that began or stopped touching; A is the one that came into the world first.
+// Pairs are ordered by when their colliders came in (A's arrival, then B's), never by handle:
+// a handle depends on which pooled slot was free, so a level built with its pools filled
+// earlier or later would meet its contacts in another order.
 struct ContactPair {
     ColliderId A;
     ColliderId B;
     std::uint64_t UserA = 0;
     std::uint64_t UserB = 0;
+    std::uint64_t ArrivalA = 0;  // see PhysicsWorld::ArrivalOf
+    std::uint64_t ArrivalB = 0;
 
-    // Pairs are the same, and ordered, by their handles alone.
+    // Pairs are the same by their handles; two live colliders never share an arrival, so the
+    // order below only falls back to the handles for pairs made up by hand.
     friend bool operator==(const ContactPair& a, const ContactPair& b) { return a.A == b.A && a.B == b.B; }
-    friend bool operator<(const ContactPair& a, const ContactPair& b) { return a.A != b.A ? a.A < b.A : a.B < b.B; }
+    friend bool operator<(const ContactPair& a, const ContactPair& b)
+    {
+        if (a.ArrivalA != b.ArrivalA) {
+            return a.ArrivalA < b.ArrivalA;
+        }
+        if (a.ArrivalB != b.ArrivalB) {
+            return a.ArrivalB < b.ArrivalB;
+        }
+        return a.A != b.A ? a.A < b.A : a.B < b.B;
+    }
 };
 
 // The nearest collider a ray met.
@@ -94,6 +109,9 @@ public:
 
     [[nodiscard]] bool Contains(ColliderId id) const;
     [[nodiscard]] bool IsEnabled(ColliderId id) const;
+    // When a live collider came into this world, counted from 1 over every Add (0 for a handle
+    // that is not live): later colliders count higher, whichever slot they took.
+    [[nodiscard]] std::uint64_t ArrivalOf(ColliderId id) const;
     // The description of a live collider, or nullptr.
     [[nodiscard]] const ColliderDesc* FindDesc(ColliderId id) const;
     // Live colliders, enabled or not.
@@ -103,11 +121,11 @@ public:
 
     // Syncs poses into Bullet, finds the touching pairs and diffs them with the last Step.
     void Step();
-    // Pairs that began touching in the last Step, sorted by handle.
+    // Pairs that began touching in the last Step, in pair order (see ContactPair).
     [[nodiscard]] const std::vector<ContactPair>& Entered() const { return m_Entered; }
-    // Pairs that stopped touching (or lost a collider) in the last Step, sorted by handle.
+    // Pairs that stopped touching (or lost a collider) in the last Step, in pair order.
     [[nodiscard]] const std::vector<ContactPair>& Exited() const { return m_Exited; }
-    // Every pair touching after the last Step, sorted by handle.
+    // Every pair touching after the last Step, in pair order.
     [[nodiscard]] const std::vector<ContactPair>& Touching() const { return m_Touching; }
 
     // The nearest enabled collider on a layer of `mask` that the ray from `origin` along
@@ -134,7 +152,11 @@ private:
     BroadphaseGrid m_Grid;
     std::vector<std::unique_ptr<Slot>> m_Slots;
     std::vector<std::uint32_t> m_FreeSlots;
+    // Slots made ahead and not yet given an index: they come a batch at a time, so that a run
+    // whose crowd peaks a little above the last one's takes a slot made earlier.
+    std::vector<std::unique_ptr<Slot>> m_Unused;
     std::size_t m_LiveCount = 0;
+    std::uint64_t m_NextArrival = 1;
 
     std::vector<ContactPair> m_Touching;
     std::vector<ContactPair> m_Previous;

@@ -22,6 +22,11 @@ constexpr GLuint k_InstanceAttribute = 4;  // four columns of the world matrix, 
 constexpr GLuint k_TintAttribute = 8;
 constexpr GLuint k_UvRectAttribute = 9;
 constexpr int k_FloatsPerVertex = 12;      // position 3, normal 3, uv 2, colour 4
+// Room in the caches for a level's meshes and textures, so that their tables rarely grow mid-run.
+constexpr std::size_t k_CachedReserved = 1024;
+// Entries made at once when a cache has none to reuse, under keys no mesh or texture has.
+constexpr std::size_t k_SpareBatch = 64;
+constexpr std::uint64_t k_SpareKey = UINT64_MAX;
 
 
 // ---------------------------------------------------------------------------------------
@@ -124,6 +129,10 @@ GlRenderer::GlRenderer(GLuint textured, GLuint plain, GLuint sky) : m_Sky(sky)
     glGenVertexArrays(1, &m_SkyVao);
     glGenBuffers(1, &m_InstanceBuffer);
     m_WhiteTexture = WhiteTexture();
+    m_Meshes.reserve(k_CachedReserved);
+    m_Textures.reserve(k_CachedReserved);
+    m_SpareMeshes.reserve(k_CachedReserved);
+    m_SpareTextures.reserve(k_CachedReserved);
 }
 
 GlRenderer::~GlRenderer()
@@ -314,9 +323,28 @@ void GlRenderer::BindMaterial(const Material& material)
 // ---------------------------------------------------------------------------------------
 // GPU caches
 
+template <typename Cache>
+std::pair<typename Cache::iterator, bool> GlRenderer::Entry(Cache& cache, std::vector<typename Cache::node_type>& spare,
+                                                            std::uint64_t id)
+{
+    if (const auto found = cache.find(id); found != cache.end()) {
+        return {found, false};
+    }
+    if (spare.empty()) {
+        for (std::size_t i = 0; i < k_SpareBatch; ++i) {
+            spare.push_back(cache.extract(cache.try_emplace(k_SpareKey - i).first));
+        }
+    }
+    typename Cache::node_type node = std::move(spare.back());
+    spare.pop_back();
+    node.key() = id;
+    node.mapped() = {};
+    return {cache.insert(std::move(node)).position, true};
+}
+
 const GlRenderer::GpuMesh& GlRenderer::MeshOnGpu(const Mesh& mesh)
 {
-    auto [it, added] = m_Meshes.try_emplace(mesh.Id());
+    auto [it, added] = Entry(m_Meshes, m_SpareMeshes, mesh.Id());
     GpuMesh& gpu = it->second;
     if (added || gpu.Version != mesh.Version()) {
         Upload(mesh, gpu);
@@ -355,7 +383,7 @@ void GlRenderer::Upload(const Mesh& mesh, GpuMesh& gpu)
 
 GLuint GlRenderer::TextureOnGpu(const Texture& texture)
 {
-    auto [it, added] = m_Textures.try_emplace(texture.Id());
+    auto [it, added] = Entry(m_Textures, m_SpareTextures, texture.Id());
     GpuTexture& gpu = it->second;
     if (added || gpu.Version != texture.Version()) {
         if (gpu.Name == 0) {
@@ -380,23 +408,25 @@ void GlRenderer::EvictUnused()
     if (m_Frame % k_EvictAfterFrames != 0) {
         return;
     }
-    std::erase_if(m_Meshes, [this](const auto& entry) {
-        const GpuMesh& gpu = entry.second;
+    for (auto it = m_Meshes.begin(); it != m_Meshes.end();) {
+        const GpuMesh& gpu = it->second;
         if (gpu.LastFrame + k_EvictAfterFrames > m_Frame) {
-            return false;
+            ++it;
+            continue;
         }
         glDeleteVertexArrays(1, &gpu.Vao);
         glDeleteBuffers(1, &gpu.Vertices);
         glDeleteBuffers(1, &gpu.Indices);
-        return true;
-    });
-    std::erase_if(m_Textures, [this](const auto& entry) {
-        if (entry.second.LastFrame + k_EvictAfterFrames > m_Frame) {
-            return false;
+        m_SpareMeshes.push_back(m_Meshes.extract(it++));
+    }
+    for (auto it = m_Textures.begin(); it != m_Textures.end();) {
+        if (it->second.LastFrame + k_EvictAfterFrames > m_Frame) {
+            ++it;
+            continue;
         }
-        glDeleteTextures(1, &entry.second.Name);
-        return true;
-    });
+        glDeleteTextures(1, &it->second.Name);
+        m_SpareTextures.push_back(m_Textures.extract(it++));
+    }
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -93,9 +94,20 @@ private:
     GLint m_SkyInverseViewProjection = -1;
     GLint m_SkyTopColor = -1;
     GLint m_SkyHorizonColor = -1;
+    using MeshCache = std::unordered_map<std::uint64_t, GpuMesh>;
+    using TextureCache = std::unordered_map<std::uint64_t, GpuTexture>;
+    // The entry of `id` in `cache`, made from an entry dropped earlier when there is one.
+    template <typename Cache>
+    static std::pair<typename Cache::iterator, bool> Entry(Cache& cache, std::vector<typename Cache::node_type>& spare,
+                                                           std::uint64_t id);
+
     RenderQueue m_Queue;
-    std::unordered_map<std::uint64_t, GpuMesh> m_Meshes;
-    std::unordered_map<std::uint64_t, GpuTexture> m_Textures;
+    MeshCache m_Meshes;
+    TextureCache m_Textures;
+    // Entries dropped from the caches, kept so that a mesh drawn again (a pooled shape back on
+    // screen) takes one instead of allocating.
+    std::vector<MeshCache::node_type> m_SpareMeshes;
+    std::vector<TextureCache::node_type> m_SpareTextures;
     std::vector<float> m_VertexScratch;
     const Material* m_BoundMaterial = nullptr;
     std::uint64_t m_Frame = 0;

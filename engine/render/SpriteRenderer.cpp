@@ -102,16 +102,19 @@ void SpriteRenderer::OnDisable()
     RenderScene::Of(GetWorld()).RemoveSource(*this);
 }
 
-void SpriteRenderer::SetSprite(std::string name)
+void SpriteRenderer::SetSprite(std::string_view name)
 {
-    m_Sprite = std::move(name);
+    // The same name again keeps its material; a new one reuses the name's memory.
+    if (name != m_Sprite) {
+        m_Sprite.assign(name);
+        m_Resolved = false;
+    }
     Resolve();
 }
 
 void SpriteRenderer::SetTexture(std::shared_ptr<Texture> texture)
 {
     m_Sprite.clear();
-    m_ResolvedSprite.clear();
     m_Resolved = true;
     m_Material = texture ? MaterialOf(texture, glm::vec4(0, 0, 1, 1)) : nullptr;
 }
@@ -120,11 +123,10 @@ void SpriteRenderer::Resolve()
 {
     // Looked up once per name: the library warns once about a missing sprite, and a frame
     // needs no lookup at all.
-    if (m_Resolved && m_ResolvedSprite == m_Sprite) {
+    if (m_Resolved) {
         return;
     }
     m_Resolved = true;
-    m_ResolvedSprite = m_Sprite;
     m_Material = nullptr;
     if (m_Sprite.empty()) {
         return;

@@ -45,7 +45,7 @@ public:
     // The sprite's name in the library ("" when it shows a texture or nothing).
     [[nodiscard]] const std::string& SpriteName() const { return m_Sprite; }
     // Shows the library's sprite of that name; a name the library lacks draws nothing.
-    void SetSprite(std::string name);
+    void SetSprite(std::string_view name);
     // Shows a whole texture instead of a sprite; none draws nothing. Only the sprite name is a
     // field, so a copy of the object shows the sprite, not a texture set here.
     void SetTexture(std::shared_ptr<Texture> texture);
@@ -89,8 +89,7 @@ private:
     bool m_FillClockwise = true;
 
     std::shared_ptr<const Material> m_Material;  // shared by every renderer showing the same picture
-    std::string m_ResolvedSprite;                // the name m_Material was looked up for
-    bool m_Resolved = false;
+    bool m_Resolved = false;  // m_Material was looked up for m_Sprite (fields are set before OnEnable)
     std::unique_ptr<Mesh> m_FillShape;  // the filled piece, made on the first partial fill
 };
 

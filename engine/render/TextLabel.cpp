@@ -57,11 +57,17 @@ void TextLabel::RegisterType()
     ComponentRegistry::Instance().Register<TextLabel>("TextLabel");
 }
 
-void TextLabel::OnEnable()
+// Room for the longest number a block or clip counts up to, made with the label, so that
+// neither counting nor a text set by another part's Awake (a copy switched on mid-run)
+// allocates.
+TextLabel::TextLabel()
 {
-    // Room for the longest number a block or clip counts up to, so that counting allocates nothing.
     constexpr std::size_t k_GlyphsReserved = 12;
     m_Glyphs.reserve(k_GlyphsReserved);
+}
+
+void TextLabel::OnEnable()
+{
     Refresh();  // fields read from a template or copied by a clone
     RenderScene::Of(GetWorld()).AddSource(*this);
 }

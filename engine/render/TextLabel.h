@@ -32,6 +32,8 @@ public:
     // Makes "TextLabel" known to templates and clones (safe to call again).
     static void RegisterType();
 
+    TextLabel();
+
     void OnEnable() override;
     void OnDisable() override;
     void Contribute(RenderList& list) const override;

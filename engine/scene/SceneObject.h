@@ -80,6 +80,10 @@ public:
     [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const;
     template <typename T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    // Calls fn(T&) for the same components in the same order, with no list: for a frame that
+    // must not allocate. fn must not add or remove objects or components.
+    template <typename T, typename Fn>
+    void ForEachComponentInChildren(Fn&& fn, bool includeInactive = false) const;
 
 private:
     friend class World;
@@ -163,6 +167,22 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const
         }
     }
     return nullptr;
+}
+
+template <typename T, typename Fn>
+void SceneObject::ForEachComponentInChildren(Fn&& fn, bool includeInactive) const
+{
+    if (!includeInactive && !ActiveInHierarchy()) {
+        return;
+    }
+    for (const auto& component : m_Components) {
+        if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->m_Destroyed) {
+            fn(*typed);
+        }
+    }
+    for (const auto& child : m_Children) {
+        child->ForEachComponentInChildren<T>(fn, includeInactive);
+    }
 }
 
 template <typename T>

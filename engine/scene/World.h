@@ -78,6 +78,10 @@ public:
     // asked for this frame; inactive ones only with includeInactive.
     template <typename T>
     [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // Calls fn(T&) for the same components in the same order, with no list (see
+    // SceneObject::ForEachComponentInChildren).
+    template <typename T, typename Fn>
+    void ForEachObjectOfType(Fn&& fn, bool includeInactive = false) const;
     // The first root object of that name in any loaded scene.
     [[nodiscard]] SceneObject* FindRoot(std::string_view name) const;
 
@@ -177,6 +181,19 @@ template <typename T>
 void World::Collect(const SceneObject& object, bool includeInactive, std::vector<T*>& out)
 {
     object.GetComponentsInChildren<T>(out, includeInactive);
+}
+
+template <typename T, typename Fn>
+void World::ForEachObjectOfType(Fn&& fn, bool includeInactive) const
+{
+    for (const auto& scene : m_Scenes) {
+        if (!scene->IsLoaded()) {
+            continue;
+        }
+        for (const auto& root : scene->Roots()) {
+            root->ForEachComponentInChildren<T>(fn, includeInactive);
+        }
+    }
 }
 
 template <typename T>

@@ -37,10 +37,23 @@ void Timers::Step(float now)
     m_Now = now;
     // Take the due calls out first: a callback may add or cancel calls.
     m_Due.clear();
-    auto due = std::stable_partition(m_Calls.begin(), m_Calls.end(), [now](const Call& c) { return c.due > now; });
-    std::move(due, m_Calls.end(), std::back_inserter(m_Due));
-    m_Calls.erase(due, m_Calls.end());
-    std::stable_sort(m_Due.begin(), m_Due.end(), [](const Call& a, const Call& b) { return a.due < b.due; });
+    // Both lists keep their order (by hand: std::stable_partition takes a buffer each time).
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_Calls.size(); ++i) {
+        if (m_Calls[i].due > now) {
+            if (kept != i) {
+                m_Calls[kept] = std::move(m_Calls[i]);
+            }
+            ++kept;
+        } else {
+            m_Due.push_back(std::move(m_Calls[i]));
+        }
+    }
+    m_Calls.erase(m_Calls.begin() + static_cast<std::ptrdiff_t>(kept), m_Calls.end());
+    // Calls due at the same time run in the order they were asked for (ids count up); sorted
+    // in place, so that a frame with due calls allocates nothing.
+    std::sort(m_Due.begin(), m_Due.end(),
+              [](const Call& a, const Call& b) { return a.due != b.due ? a.due < b.due : a.id < b.id; });
     for (Call& call : m_Due) {
         if (!call.callback || (call.bound && Object::Resolve(call.owner) == nullptr)) {
             continue;

@@ -22,7 +22,11 @@ const TextLayout& Text::LayoutIn(glm::vec2 box)
         return m_Layout;
     }
     Font* font = Font::Default();
-    m_Layout = font ? TextLayout::Build(*font, m_Text, settings) : TextLayout{};
+    if (font) {
+        TextLayout::BuildInto(*font, m_Text, settings, m_Layout);
+    } else {
+        m_Layout = TextLayout{};
+    }
     m_LaidOutText = m_Text;
     m_LaidOutSettings = settings;
     m_HasLayout = true;

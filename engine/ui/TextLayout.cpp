@@ -83,9 +83,12 @@ float AlignOffset(int part, float room)
 
 }  // namespace
 
-std::u32string DecodeUtf8(std::string_view text)
+namespace {
+
+// The code points of `text` into `out`, which keeps its memory.
+void DecodeUtf8Into(std::string_view text, std::u32string& out)
 {
-    std::u32string out;
+    out.clear();
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
@@ -111,21 +114,41 @@ std::u32string DecodeUtf8(std::string_view text)
         out.push_back(codepoint);
         i += static_cast<std::size_t>(length);
     }
+}
+
+}  // namespace
+
+std::u32string DecodeUtf8(std::string_view text)
+{
+    std::u32string out;
+    DecodeUtf8Into(text, out);
     return out;
 }
 
 TextLayout TextLayout::Build(Font& font, std::string_view text, const TextSettings& settings)
 {
     TextLayout layout;
+    BuildInto(font, text, settings, layout);
+    return layout;
+}
+
+void TextLayout::BuildInto(Font& font, std::string_view text, const TextSettings& settings, TextLayout& layout)
+{
+    layout.Glyphs.clear();
+    layout.Lines.clear();
+    layout.Size = glm::vec2(0.0f);
     layout.Scale = settings.Size / static_cast<float>(font.BaseSize());
     const float scale = layout.Scale;
     if (scale <= 0.0f) {
-        return layout;
+        return;
     }
-    const std::u32string codepoints = DecodeUtf8(text);
+    // Scratch kept from one layout to the next: text laid out on the UI's thread only.
+    thread_local std::u32string codepoints;
+    thread_local std::vector<LineRange> ranges;
+    DecodeUtf8Into(text, codepoints);
+    ranges.clear();
     const float maxWidth = settings.Box.x / scale;
 
-    std::vector<LineRange> ranges;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= codepoints.size(); ++i) {
         if (i == codepoints.size() || codepoints[i] == U'\n') {
@@ -168,7 +191,6 @@ TextLayout TextLayout::Build(Font& font, std::string_view text, const TextSettin
         layout.Size.x = std::max(layout.Size.x, line.Width);
         layout.Lines.push_back(line);
     }
-    return layout;
 }
 
 }  // namespace engine::ui

@@ -54,6 +54,9 @@ struct TextLayout {
 
     // Lays out UTF-8 `text` (invalid bytes show as U+FFFD) with `font`.
     [[nodiscard]] static TextLayout Build(Font& font, std::string_view text, const TextSettings& settings);
+    // The same into `layout`, whose lists keep their memory: a number that changes every frame
+    // is laid out again without allocating.
+    static void BuildInto(Font& font, std::string_view text, const TextSettings& settings, TextLayout& layout);
 };
 
 // The code points of UTF-8 text; each invalid or cut-off sequence gives one U+FFFD.

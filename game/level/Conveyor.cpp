@@ -76,11 +76,13 @@ void Conveyor::OnTriggerExit(engine::Collider& other)
 float Conveyor::SpeedUnderRunner() const
 {
     const Conveyor* latest = nullptr;
-    for (const Conveyor* belt : GetWorld().FindObjectsOfType<Conveyor>(true)) {
-        if (belt->m_RunnerContacts > 0 && (latest == nullptr || belt->m_SteppedOnOrder > latest->m_SteppedOnOrder)) {
-            latest = belt;
-        }
-    }
+    GetWorld().ForEachObjectOfType<Conveyor>(
+        [&latest](const Conveyor& belt) {
+            if (belt.m_RunnerContacts > 0 && (latest == nullptr || belt.m_SteppedOnOrder > latest->m_SteppedOnOrder)) {
+                latest = &belt;
+            }
+        },
+        true);
     return latest != nullptr ? latest->m_Speed : 0.0f;
 }
 

@@ -21,6 +21,9 @@ void LevelConveyor::Awake()
     s_Instance = this;
     m_MeshRenderer = GetComponent<engine::MeshRenderer>();
     m_TransportingItems.clear();
+    // Room for every clip a run sends at once, so that a belt filling up mid-run allocates nothing.
+    constexpr std::size_t k_ItemsReserved = 32;
+    m_TransportingItems.reserve(k_ItemsReserved);
 }
 
 void LevelConveyor::Update()

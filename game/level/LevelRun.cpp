@@ -263,7 +263,7 @@ void LevelRun::NoteGunsPastZone()
     }
     const float zoneZ = level->GetLevelDefinition()->ConveyorLength + LevelLoader::k_ReloadZoneAfterConveyor;
     if (player->ZPosition() > zoneZ + k_PastTheZone) {
-        Current().GunsPastZone = static_cast<int>(player->PlayerGuns().size());
+        Current().GunsPastZone = static_cast<int>(player->GunCount());
     }
 }
 

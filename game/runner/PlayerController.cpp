@@ -101,6 +101,13 @@ std::vector<PlayerGun*> PlayerController::PlayerGuns() const
     return guns;
 }
 
+std::size_t PlayerController::GunCount() const
+{
+    std::size_t count = 0;
+    ForEachGun([&count](PlayerGun&) { ++count; });
+    return count;
+}
+
 engine::SceneObject& PlayerController::GunMount() const
 {
     engine::SceneObject* mount = m_GunMount.GetLive();
@@ -115,6 +122,9 @@ void PlayerController::Initialize()
     m_XPos = m_StartPosition.x;
     m_ZPos = m_StartPosition.z;
     m_PlayerGuns.clear();
+    // The main gun and the reload zone's five, so that taking them mid-run allocates nothing.
+    constexpr std::size_t k_GunsReserved = 8;
+    m_PlayerGuns.reserve(k_GunsReserved);
 }
 
 void PlayerController::SetUpMainGun(engine::SceneObject& gun)

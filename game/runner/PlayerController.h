@@ -112,6 +112,8 @@ public:
     [[nodiscard]] const glm::vec3& StartPosition() const { return m_StartPosition; }
     // Every gun carried, in line-up order; destroyed guns are left out.
     [[nodiscard]] std::vector<PlayerGun*> PlayerGuns() const;
+    // How many live guns the runner carries (PlayerGuns().size() without the list).
+    [[nodiscard]] std::size_t GunCount() const;
     [[nodiscard]] BulletConfig& GetBulletConfig() { return m_BulletConfig; }
     // The object guns are parented to: the gun mount, or the runner itself.
     [[nodiscard]] engine::SceneObject& GunMount() const;

@@ -132,23 +132,18 @@ WeaponPerformanceEvent PlayerGun::Performance() const
 
 void PlayerGun::SetCollisionActive(bool active)
 {
-    std::vector<engine::Collider*> colliders;
-    GetObject().GetComponentsInChildren<engine::Collider>(colliders);
-    for (engine::Collider* collider : colliders) {
-        collider->SetEnabled(active);
-    }
+    GetObject().ForEachComponentInChildren<engine::Collider>(
+        [active](engine::Collider& collider) { collider.SetEnabled(active); });
 }
 
 void PlayerGun::FindMuzzleTransform()
 {
-    std::vector<GunAttachment*> attachments;
-    GetObject().GetComponentsInChildren<GunAttachment>(attachments);
     m_AttachmentMuzzle.Reset();
-    for (const GunAttachment* attachment : attachments) {
-        if (engine::SceneObject* muzzle = attachment->MuzzleTransform()) {
+    GetObject().ForEachComponentInChildren<GunAttachment>([this](const GunAttachment& attachment) {
+        if (engine::SceneObject* muzzle = attachment.MuzzleTransform()) {
             m_AttachmentMuzzle = muzzle;
         }
-    }
+    });
 }
 
 // ---- Firing -------------------------------------------------------------------------------
@@ -301,6 +296,14 @@ void PlayerGun::SetGunData(const GunData& data)
     m_Damage = data.BaseDamage;
     SetFireRate(data.BaseFireRate);
     m_Range = data.BaseRange;
+}
+
+void PlayerGun::TakeStatsOf(const PlayerGun& other)
+{
+    m_GunData = other.m_GunData;
+    m_Damage = other.m_Damage;
+    m_FireRate = other.m_FireRate;
+    m_Range = other.m_Range;
 }
 
 engine::SceneObject* PlayerGun::CurrentMuzzle() const

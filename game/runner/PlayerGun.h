@@ -113,6 +113,9 @@ public:
     [[nodiscard]] const GunData& GetGunData() const { return m_GunData; }
     // Stores the row and resets damage, fire rate and range to its base values.
     void SetGunData(const GunData& data);
+    // Takes the row and the stats `other` has now, as a fresh copy of it would (the shoot
+    // interval is left for the set-up of a run): a copy made earlier catches up.
+    void TakeStatsOf(const PlayerGun& other);
     [[nodiscard]] float ShootInterval() const { return m_ShootInterval; }
     // Where bullets leave the gun now: an attachment's muzzle, else the gun's own; or null.
     [[nodiscard]] engine::SceneObject* CurrentMuzzle() const;

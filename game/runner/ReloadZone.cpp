@@ -21,8 +21,59 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace Tallowgate {
+
+namespace {
+
+// Whether `copy` still has the make-up of `source`: the same objects by name, each with the
+// same kinds of component. Only then can the copy catch up by its state alone.
+bool SameMakeUp(const engine::SceneObject& source, const engine::SceneObject& copy)
+{
+    if (source.IsDestroyRequested() || source.Name() != copy.Name() ||
+        source.Components().size() != copy.Components().size() ||
+        source.Children().size() != copy.Children().size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < source.Components().size(); ++i) {
+        const engine::Component& from = *source.Components()[i];
+        if (from.IsDestroyRequested() || typeid(from) != typeid(*copy.Components()[i])) {
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < source.Children().size(); ++i) {
+        if (!SameMakeUp(*source.Children()[i], *copy.Children()[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What a fresh copy takes from each object of the source besides the fields: switched on or
+// off, tag, layer, local pose (below the root, which is placed anew) and enabled components.
+void CatchUp(const engine::SceneObject& source, engine::SceneObject& copy, bool isRoot)
+{
+    if (!isRoot) {
+        copy.SetActive(source.ActiveSelf());
+        const engine::Transform& from = source.GetTransform();
+        copy.GetTransform().SetLocalPose(from.LocalPosition(), from.LocalRotation(), from.LocalScale());
+    } else {
+        copy.GetTransform().SetLocalScale(source.GetTransform().LocalScale());
+    }
+    if (copy.Tag() != source.Tag()) {
+        copy.SetTag(source.Tag());
+    }
+    copy.SetLayer(source.Layer());
+    for (std::size_t i = 0; i < source.Components().size(); ++i) {
+        copy.Components()[i]->SetEnabled(source.Components()[i]->Enabled());
+    }
+    for (std::size_t i = 0; i < source.Children().size(); ++i) {
+        CatchUp(*source.Children()[i], *copy.Children()[i], false);
+    }
+}
+
+}  // namespace
 
 void ReloadZone::DeclareFields(engine::FieldList<ReloadZone>& f)
 {
@@ -36,6 +87,14 @@ void ReloadZone::DeclareFields(engine::FieldList<ReloadZone>& f)
 
 void ReloadZone::Awake()
 {
+    // Room for a crowded run from the start, so that nothing here allocates once it has begun.
+    constexpr std::size_t k_ClipsReserved = 32;
+    constexpr std::size_t k_CallsReserved = 8;
+    m_Clips.reserve(k_ClipsReserved);
+    m_ClipsOnTheirWay.reserve(k_ClipsReserved);
+    m_LoadedGuns.reserve(k_MaxGuns);
+    m_HandedGuns.reserve(k_MaxGuns);
+    m_Calls.reserve(k_CallsReserved);
     if (s_Instance.Claim(*this)) {
         CameraManager::SetReloadZoneTarget(&GetObject());
     }
@@ -147,16 +206,11 @@ void ReloadZone::SpawnGun()
                      GetObject().Name());
         return;
     }
-    engine::SceneObject* copy = nullptr;
-    try {
-        copy = &engine::Clone(GetWorld(), main->GetObject(), PositionOf(m_MagazinePos, GetObject()),
-                              GetTransform().Rotation(), &GetObject());
-    } catch (const engine::ContentError& e) {
-        spdlog::error("ReloadZone '{}': the main gun '{}' could not be copied: {}", GetObject().Name(),
-                      main->GetObject().Name(), e.what());
+    PlayerGun* gun = CopyOf(*main);
+    if (!gun) {
         return;
     }
-    PlayerGun* gun = copy->GetComponent<PlayerGun>();
+    const engine::SceneObject* copy = &gun->GetObject();
     // The copy waits: it never fires, even when made while the main gun does, and it starts
     // empty whatever the gun it was copied from held.
     gun->SetShooting(false);
@@ -169,6 +223,76 @@ void ReloadZone::SpawnGun()
                      copy->Name());
     }
     m_CurrentGun = gun;
+}
+
+PlayerGun* ReloadZone::CopyOf(PlayerGun& main)
+{
+    MakeSpares(main);
+    engine::SceneObject* copy = TakeSpare(main);
+    if (!copy) {
+        try {
+            copy = &engine::Clone(GetWorld(), main.GetObject(), PositionOf(m_MagazinePos, GetObject()),
+                                  GetTransform().Rotation(), &GetObject());
+        } catch (const engine::ContentError& e) {
+            spdlog::error("ReloadZone '{}': the main gun '{}' could not be copied: {}", GetObject().Name(),
+                          main.GetObject().Name(), e.what());
+            return nullptr;
+        }
+    }
+    PlayerGun* gun = copy->GetComponent<PlayerGun>();
+    if (!gun) {
+        spdlog::error("ReloadZone '{}': the copy of the main gun '{}' has no PlayerGun; it is dropped",
+                      GetObject().Name(), main.GetObject().Name());
+        GetWorld().Destroy(*copy);
+    }
+    return gun;
+}
+
+void ReloadZone::MakeSpares(PlayerGun& main)
+{
+    if (m_SpareHolder.Get()) {
+        return;
+    }
+    engine::SceneObject& holder = GetWorld().CreateObject("Spare guns", &GetObject());
+    holder.SetActive(false);
+    m_SpareHolder = &holder;
+    m_Spares.reserve(k_MaxGuns);
+    try {
+        for (std::size_t i = 0; i < k_MaxGuns; ++i) {
+            m_Spares.emplace_back(&engine::Clone(GetWorld(), main.GetObject(), holder.GetTransform().Position(),
+                                                 holder.GetTransform().Rotation(), &holder));
+        }
+    } catch (const engine::ContentError& e) {
+        // The copy itself says what is wrong when it is made.
+        spdlog::debug("ReloadZone '{}': no spare copies of '{}': {}", GetObject().Name(), main.GetObject().Name(),
+                      e.what());
+    }
+}
+
+engine::SceneObject* ReloadZone::TakeSpare(PlayerGun& main)
+{
+    while (m_NextSpare < m_Spares.size()) {
+        engine::SceneObject* spare = m_Spares[m_NextSpare++].GetLive();
+        PlayerGun* gun = spare ? spare->GetComponent<PlayerGun>() : nullptr;
+        if (!gun || !SameMakeUp(main.GetObject(), *spare)) {
+            continue;
+        }
+        CatchUp(main.GetObject(), *spare, true);
+        gun->TakeStatsOf(main);
+        // Placed first, so that its hooks see where it stands, and placed again under the zone
+        // the way a fresh copy is.
+        engine::Transform& transform = spare->GetTransform();
+        const glm::vec3 position = PositionOf(m_MagazinePos, GetObject());
+        const glm::quat rotation = GetTransform().Rotation();
+        transform.SetRotation(rotation);
+        transform.SetPosition(position);
+        spare->SetActive(main.GetObject().ActiveSelf());
+        spare->SetParent(&GetObject(), false);
+        transform.SetRotation(rotation);
+        transform.SetPosition(position);
+        return spare;
+    }
+    return nullptr;
 }
 
 // ---- Loading ------------------------------------------------------------------------------
@@ -298,16 +422,18 @@ void ReloadZone::CheckTransportFinish()
     if (m_LoadedGuns.empty()) {
         GunReady();  // the runner never leaves with no gun: the copy goes as it is, even empty
     }
-    After(k_ReloadDelaySeconds, &ReloadZone::LoadAllGuns);
+    After(k_ReloadDelaySeconds, Step::LoadAllGuns);
 }
 
 void ReloadZone::LoadAllGuns()
 {
     m_RowClosed = true;
-    for (PlayerGun* gun : LoadedGuns()) {
-        gun->ReloadGun();
+    for (const engine::Ref<PlayerGun>& ref : m_LoadedGuns) {
+        if (PlayerGun* gun = ref.GetLive()) {
+            gun->ReloadGun();
+        }
     }
-    After(k_HandOverDelaySeconds, &ReloadZone::PlayerRunContinue);
+    After(k_HandOverDelaySeconds, Step::PlayerRunContinue);
 }
 
 void ReloadZone::PlayerRunContinue()
@@ -317,13 +443,18 @@ void ReloadZone::PlayerRunContinue()
         spdlog::info("ReloadZone '{}': the runner no longer waits at the zone; the guns stay", GetObject().Name());
         return;
     }
-    const std::vector<PlayerGun*> guns = LoadedGuns();
-    player->SetUpGuns(guns);
+    m_HandedGuns.clear();
+    for (const engine::Ref<PlayerGun>& ref : m_LoadedGuns) {
+        if (PlayerGun* gun = ref.GetLive()) {
+            m_HandedGuns.push_back(gun);
+        }
+    }
+    player->SetUpGuns(m_HandedGuns);
     player->SetUpContinuePos(PositionOf(m_PlayerContinuePos, GetObject()));
     // They are the runner's now: nothing the zone does later moves them.
     m_LoadedGuns.clear();
     m_HandedOver = true;
-    After(k_ContinueDelaySeconds, &ReloadZone::ContinueRun);
+    After(k_ContinueDelaySeconds, Step::ContinueRun);
 }
 
 void ReloadZone::ContinueRun()
@@ -334,16 +465,31 @@ void ReloadZone::ContinueRun()
     }
 }
 
-void ReloadZone::After(float seconds, void (ReloadZone::*step)())
+void ReloadZone::After(float seconds, Step step)
 {
     m_Calls.push_back(GetWorld().GetTimers().After(
         seconds,
         [self = engine::Ref<ReloadZone>(this), step] {
             if (ReloadZone* zone = self.GetLive()) {
-                (zone->*step)();
+                zone->Run(step);
             }
         },
         GetObject().Id()));
+}
+
+void ReloadZone::Run(Step step)
+{
+    switch (step) {
+    case Step::LoadAllGuns:
+        LoadAllGuns();
+        return;
+    case Step::PlayerRunContinue:
+        PlayerRunContinue();
+        return;
+    case Step::ContinueRun:
+        ContinueRun();
+        return;
+    }
 }
 
 }  // namespace Tallowgate

@@ -8,6 +8,12 @@
 // guns and is put past the zone, +4.5 s the run goes on. The row closes when the reload
 // animations start: a copy filled after that stays in the zone, and the guns the runner took
 // are never pulled back into the row.
+//
+// The copies a run can need are made with the zone's first copy, at the level's build, and
+// wait switched off under an inactive holder: one is taken for each new copy, catching up
+// with what the main gun has become (stats from gates, the pose and state of its parts), and
+// only switched on then, so its hooks run when a fresh copy's would and a warm frame makes no
+// gun. A main gun whose parts changed since gets a fresh copy instead.
 #pragma once
 
 #include "game/level/ILevelReloadZone.h"
@@ -21,6 +27,7 @@
 
 #include <glm/glm.hpp>  // Required for: row positions
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -104,10 +111,20 @@ private:
     [[nodiscard]] Clip* FirstClip();
     // Throws away every waiting clip.
     void ClearClips();
+    // A copy of `main` for the magazine marker: a waiting spare when one fits, else a fresh one.
+    [[nodiscard]] PlayerGun* CopyOf(PlayerGun& main);
+    // Makes the copies a run can need, waiting under the inactive holder (once per zone).
+    void MakeSpares(PlayerGun& main);
+    // The next waiting spare brought up to date with `main` and placed, or null when none fits.
+    [[nodiscard]] engine::SceneObject* TakeSpare(PlayerGun& main);
     [[nodiscard]] static glm::vec3 PositionOf(const engine::Ref<engine::SceneObject>& marker,
                                               const engine::SceneObject& fallback);
-    // A delayed call of this zone, dropped when the zone goes.
-    void After(float seconds, void (ReloadZone::*step)());
+    // The hand-over's steps, run as delayed calls of the zone.
+    enum class Step : std::uint8_t { LoadAllGuns, PlayerRunContinue, ContinueRun };
+    // A delayed call of this zone, dropped when the zone goes. It holds a handle and a step,
+    // small enough to be kept without an allocation.
+    void After(float seconds, Step step);
+    void Run(Step step);
     void ContinueRun();
 
     engine::Ref<engine::SceneObject> m_MagazinePos;
@@ -122,7 +139,11 @@ private:
     std::vector<engine::Ref<Clip>> m_Clips;
     std::vector<engine::Ref<Clip>> m_ClipsOnTheirWay;
     std::vector<engine::Ref<PlayerGun>> m_LoadedGuns;
+    std::vector<PlayerGun*> m_HandedGuns;  // the hand-over's list, kept for its memory
     engine::Ref<PlayerGun> m_CurrentGun;
+    engine::Ref<engine::SceneObject> m_SpareHolder;  // inactive: the spares under it wait unawoken
+    std::vector<engine::Ref<engine::SceneObject>> m_Spares;
+    std::size_t m_NextSpare = 0;
     float m_LoadStartTime = 0.0f;
     std::vector<engine::Timers::Id> m_Calls;
 

@@ -11,6 +11,11 @@
 
 namespace Tallowgate {
 
+namespace {
+// The sprite of a badge with no image table: none (a name, not a copy made on each call).
+const std::string k_NoSprite;
+}  // namespace
+
 void AttachmentSlotLevel::DeclareFields(engine::FieldList<AttachmentSlotLevel>& f)
 {
     f.Add("m_SlotImage", &AttachmentSlotLevel::m_SlotImage)
@@ -65,12 +70,12 @@ void AttachmentSlotLevel::ShowLevelImage(int level)
 
 void AttachmentSlotLevel::ShowEmptyImage()
 {
-    ShowEmpty(Look::Empty, m_ImageConfig ? m_ImageConfig->SlotNormal() : std::string());
+    ShowEmpty(Look::Empty, m_ImageConfig ? m_ImageConfig->SlotNormal() : k_NoSprite);
 }
 
 void AttachmentSlotLevel::ShowEmptyImageHighlighted()
 {
-    ShowEmpty(Look::Highlighted, m_ImageConfig ? m_ImageConfig->SlotHighlighted() : std::string());
+    ShowEmpty(Look::Highlighted, m_ImageConfig ? m_ImageConfig->SlotHighlighted() : k_NoSprite);
 }
 
 void AttachmentSlotLevel::ShowEmpty(Look look, const std::string& sprite)

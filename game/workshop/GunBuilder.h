@@ -45,6 +45,9 @@ public:
 
     static void DeclareFields(engine::FieldList<GunBuilder>& f);
 
+    // Room for a gun's slots from the start: a copy switched on mid-run allocates nothing.
+    GunBuilder() { m_EquippedItems.reserve(k_SlotsReserved); }
+
     // ---- Loading ------------------------------------------------------------------------
     // Restores this gun's fitted crates from `saveData`: each slot with a saved level gets a
     // crate of that level from the grid and its model, each other slot its default model;
@@ -109,6 +112,7 @@ private:
     void ClearAttachmentItems();
 
     engine::Ref<Gun> m_Gun;
+    static constexpr std::size_t k_SlotsReserved = 8;
     std::vector<engine::Ref<AttachmentSlot>> m_AttachmentSlots;
     // Editor: the gun on the turntable. The slots' badges and drop zones are laid out for it.
     float m_WorkshopScale = 1.0f;

@@ -156,7 +156,7 @@ TEST_F(PhysicsSystemTest, DisablingTheColliderSendsTheExitAtOnceAndEnablingEnter
     gate.GetComponent<BoxCollider>()->SetEnabled(true);  // a bonus block reset in place
     world.Tick(k_Dt);
     EXPECT_EQ(journal.size(), 4u);
-    EXPECT_EQ(journal[2], "gate.Enter(bullet)");
+    EXPECT_EQ(journal[2], "bullet.Enter(gate)") << "the gate came back into play after the bullet";
 }
 
 TEST_F(PhysicsSystemTest, DeactivatingTheObjectSendsTheExit)
@@ -258,6 +258,95 @@ TEST_F(PhysicsSystemTest, ReleasedAndFiredAgainInsideTheGateWithinOneFrameEnters
     world.Tick(k_Dt);
     EXPECT_EQ(journal, (Journal{"gate.Enter(bullet)", "bullet.Enter(gate)", "gate.Exit(bullet)", "bullet.Exit(gate)",
                                 "gate.Enter(bullet)", "bullet.Enter(gate)"}));
+}
+
+// --- the order of contacts ----------------------------------------------------------------------
+
+// Three overlapping gates and two bullets fired through them together, in one world, so that
+// each step sends several enters or exits at once. With `shuffledIds`, object ids and physics
+// slots are handed out otherwise first (colliders made and destroyed before the level, the
+// bullets' pool filled before the gates and its bullets only fired after them), as a level
+// whose pools are filled at its build would have them. Returns every hook in the order sent.
+Journal FireTwoBulletsThroughThreeGates(bool shuffledIds)
+{
+    Journal journal;
+    engine::World world;
+    const auto add = [&](const std::string& name, glm::vec3 position, bool gate) -> SceneObject& {
+        SceneObject& object = world.CreateObject(name);
+        object.GetTransform().SetLocalPosition(position);
+        if (gate) {
+            object.AddComponent<BoxCollider>().SetSize({4, 2, 0.5f});  // solid: gates overlap silently
+        } else {
+            auto& sphere = object.AddComponent<SphereCollider>();
+            sphere.SetRadius(0.2f);
+            sphere.SetTrigger(true);
+        }
+        object.AddComponent<TriggerRecorder>(journal);
+        return object;
+    };
+    std::vector<SceneObject*> bullets;
+    if (shuffledIds) {
+        std::vector<SceneObject*> leftovers;
+        for (int i = 0; i < 7; ++i) {
+            leftovers.push_back(&add("leftover", {0, 50.0f + 3.0f * static_cast<float>(i), 0}, true));
+        }
+        world.Tick(k_Dt);
+        for (std::size_t i = 0; i < leftovers.size(); i += 2) {
+            world.Destroy(*leftovers[i]);
+        }
+        world.Tick(k_Dt);
+        for (std::size_t i = 1; i < leftovers.size(); i += 2) {
+            world.Destroy(*leftovers[i]);
+        }
+        world.Tick(k_Dt);
+        for (const char* name : {"b1", "b2"}) {
+            bullets.push_back(&add(name, {0, 0, 0}, false));
+            bullets.back()->SetActive(false);
+        }
+    }
+    for (const char* name : {"g1", "g2", "g3"}) {
+        add(name, {0, 0, 5}, true);
+    }
+    if (shuffledIds) {
+        for (SceneObject* bullet : bullets) {
+            bullet->SetActive(true);
+        }
+    } else {
+        for (const char* name : {"b1", "b2"}) {
+            bullets.push_back(&add(name, {0, 0, 0}, false));
+        }
+    }
+    bullets[0]->GetTransform().SetLocalPosition({-1, 0, 0});
+    bullets[1]->GetTransform().SetLocalPosition({1, 0, 0});
+    for (int frame = 0; frame < 40; ++frame) {
+        for (SceneObject* bullet : bullets) {
+            bullet->GetTransform().SetLocalPosition(bullet->GetTransform().LocalPosition() + glm::vec3(0, 0, 0.25f));
+        }
+        world.Tick(k_Dt);
+    }
+    for (SceneObject* bullet : bullets) {
+        world.Destroy(*bullet);
+    }
+    world.Tick(k_Dt);
+    return journal;
+}
+
+// Contacts go in the order their colliders came into play, the one that came first hearing
+// first: however ids and pooled slots were handed out, the same scene hears the same hooks in
+// the same order.
+TEST(PhysicsSystemOrderTest, TheSameSceneHearsItsContactsInTheSameOrderWhateverIdsItsObjectsGot)
+{
+    const Journal plain = FireTwoBulletsThroughThreeGates(false);
+    const Journal shuffled = FireTwoBulletsThroughThreeGates(true);
+    const Journal enters{"g1.Enter(b1)", "b1.Enter(g1)", "g1.Enter(b2)", "b2.Enter(g1)",
+                         "g2.Enter(b1)", "b1.Enter(g2)", "g2.Enter(b2)", "b2.Enter(g2)",
+                         "g3.Enter(b1)", "b1.Enter(g3)", "g3.Enter(b2)", "b2.Enter(g3)"};
+    Journal expected = enters;
+    for (const std::string& hook : enters) {
+        expected.push_back(std::string(hook).replace(hook.find("Enter"), 5, "Exit"));
+    }
+    EXPECT_EQ(plain, expected);
+    EXPECT_EQ(shuffled, expected);
 }
 
 // Everything the world is about to destroy leaves at that frame's step, whichever way it was

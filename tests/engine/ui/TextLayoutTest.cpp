@@ -83,9 +83,15 @@ TEST_F(TextLayoutTest, WrapsAtSpacesBreaksLongWordsAndKeepsNewlines)
         {"empty line between newlines", "a\n\nb", 10000.0f, true, {"a", "", "b"}},
         {"a box narrower than one glyph still moves on", "ab", 1.0f, true, {"a", "b"}},
     };
+    TextLayout reused;  // laid out again for each case, as a label's layout is when its text changes
     for (const Case& c : cases) {
-        const TextLayout layout = TextLayout::Build(*font, c.text, {36.0f, {c.width, 500.0f}, TextAnchor::UpperLeft, c.wrap, 1.0f});
+        const TextSettings settings{36.0f, {c.width, 500.0f}, TextAnchor::UpperLeft, c.wrap, 1.0f};
+        const TextLayout layout = TextLayout::Build(*font, c.text, settings);
         EXPECT_EQ(Lines(layout), c.lines) << c.name;
+        TextLayout::BuildInto(*font, c.text, settings, reused);
+        EXPECT_EQ(Lines(reused), c.lines) << c.name << ", laid out over the last case";
+        EXPECT_EQ(reused.Glyphs.size(), layout.Glyphs.size()) << c.name;
+        EXPECT_EQ(reused.Size, layout.Size) << c.name;
         if (c.wrap && c.lines.size() > 1) {
             for (const auto& line : layout.Lines) {
                 // A line of one glyph may be wider than a box narrower than that glyph.

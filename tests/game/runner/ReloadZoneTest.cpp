@@ -7,10 +7,16 @@
 #include "game/runner/CameraManager.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/TextLabel.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldList.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/TweenTarget.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -335,6 +341,119 @@ TEST(ReloadZoneTest, TheCameraTurnsToTheZoneTheRunnerStopsAt)
     env.Tick(2);
     ASSERT_NE(camera.VirtualCamera(), nullptr);
     EXPECT_EQ(camera.VirtualCamera()->FollowTarget(), &env.Zone().GetObject());
+}
+
+// --- copies made ahead ---------------------------------------------------------------------
+
+// Counts the Awake calls of every copy it is cloned into.
+class AwakeProbe final : public engine::Component {
+public:
+    static void DeclareFields(engine::FieldList<AwakeProbe>&) {}
+    void Awake() override { ++s_Awakened; }
+    static inline int s_Awakened = 0;
+};
+
+// The first object of that name in the tree of `root`, depth first (the gun's builder moves
+// its slots onto the model, so paths change).
+engine::SceneObject& Named(engine::SceneObject& root, std::string_view name)
+{
+    engine::SceneObject* found = nullptr;
+    root.ForEachInTree([&](engine::SceneObject& object) {
+        if (found == nullptr && object.Name() == name) {
+            found = &object;
+        }
+    });
+    EXPECT_NE(found, nullptr) << name;
+    return found != nullptr ? *found : root;
+}
+
+// What SpawnGun does to a copy, done to a fresh one for comparison.
+PlayerGun& PreparedFreshCopy(ReloadZoneFixture& env, PlayerGun& main)
+{
+    engine::SceneObject& zone = env.Zone().GetObject();
+    const glm::vec3 marker = env.Zone().CurrentGun()->GetTransform().Position();
+    engine::SceneObject& copy =
+        engine::Clone(env.World(), main.GetObject(), marker, zone.GetTransform().Rotation(), &zone);
+    PlayerGun& gun = *copy.GetComponent<PlayerGun>();
+    gun.SetShooting(false);
+    gun.InitializePrepare();
+    gun.Magazine()->SetCapacity(5);
+    gun.Magazine()->SetBulletCount(0);
+    return gun;
+}
+
+// Object by object: the same names, switched on alike, at the same place, the same parts enabled.
+void ExpectSameTree(const engine::SceneObject& expected, const engine::SceneObject& actual, const std::string& path)
+{
+    ASSERT_EQ(actual.Name(), expected.Name()) << path;
+    EXPECT_EQ(actual.ActiveSelf(), expected.ActiveSelf()) << path;
+    EXPECT_NEAR(glm::distance(actual.GetTransform().Position(), expected.GetTransform().Position()), 0.0f, 1e-4f)
+        << path;
+    EXPECT_NEAR(glm::distance(actual.GetTransform().LossyScale(), expected.GetTransform().LossyScale()), 0.0f, 1e-4f)
+        << path;
+    ASSERT_EQ(actual.Components().size(), expected.Components().size()) << path;
+    for (std::size_t i = 0; i < expected.Components().size(); ++i) {
+        EXPECT_EQ(actual.Components()[i]->Enabled(), expected.Components()[i]->Enabled()) << path << " part " << i;
+    }
+    ASSERT_EQ(actual.Children().size(), expected.Children().size()) << path;
+    for (std::size_t i = 0; i < expected.Children().size(); ++i) {
+        ExpectSameTree(*expected.Children()[i], *actual.Children()[i], path + "/" + expected.Children()[i]->Name());
+    }
+}
+
+// The copies after the first are made with it, but each takes up what the main gun has
+// become by the time it is needed, as a copy made then would.
+TEST(ReloadZoneTest, ACopyMadeAheadIsWhatAFreshCopyOfTheMainGunWouldBeWhenItIsTaken)
+{
+    ReloadZoneFixture env;
+    env.Zone().SpawnGun();  // the level's build
+    PlayerGun& main = *env.Runner().MainGun();
+    main.AddDamage(3.0f);  // gates passed since
+    main.AddFireRate(7.0f);
+    main.AddRange(4.0f);
+    engine::SceneObject& model = Named(main.GetObject(), "Model");
+    model.GetTransform().SetLocalPose({0.1f, -0.05f, -0.2f}, glm::angleAxis(0.3f, glm::vec3(1, 0, 0)),
+                                      glm::vec3(1.1f));  // caught mid-recoil
+    Named(Named(main.GetObject(), "Barrel"), "Level").GetComponent<engine::TextLabel>()->SetEnabled(false);
+
+    PlayerGun* first = env.Zone().CurrentGun();
+    env.Zone().GunReady();  // the first copy is full: the next one is taken
+    PlayerGun* taken = env.Zone().CurrentGun();
+    ASSERT_NE(taken, nullptr);
+    ASSERT_NE(taken, first);
+    EXPECT_EQ(taken->GetObject().Parent(), &env.Zone().GetObject());
+    EXPECT_TRUE(taken->GetObject().ActiveInHierarchy());
+    EXPECT_EQ(taken->Damage(), main.Damage());
+    EXPECT_EQ(taken->FireRate(), main.FireRate());
+    EXPECT_EQ(taken->Range(), main.Range());
+    EXPECT_EQ(taken->GetGunData().Name, main.GetGunData().Name);
+
+    PlayerGun& fresh = PreparedFreshCopy(env, main);
+    ExpectSameTree(fresh.GetObject(), taken->GetObject(), "Pistol");
+}
+
+// A copy made ahead wakes when it is taken, as a fresh copy would, not at the level's build;
+// a main gun whose parts changed since gets a fresh copy with the new parts.
+TEST(ReloadZoneTest, CopiesMadeAheadWakeWhenTakenAndAChangedMainGunIsCopiedAfresh)
+{
+    engine::ComponentRegistry::Instance().Register<AwakeProbe>("ReloadZoneTestAwakeProbe");
+    ReloadZoneFixture env;
+    PlayerGun& main = *env.Runner().MainGun();
+    main.GetObject().AddComponent<AwakeProbe>();
+    AwakeProbe::s_Awakened = 0;
+
+    env.Zone().SpawnGun();
+    EXPECT_EQ(AwakeProbe::s_Awakened, 1) << "only the copy that waits has woken";
+    env.Zone().GunReady();
+    EXPECT_EQ(AwakeProbe::s_Awakened, 2);
+
+    env.World().CreateObject("Sticker", &Named(main.GetObject(), "Model"));
+    env.Zone().GunReady();
+    PlayerGun* copy = env.Zone().CurrentGun();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(Named(copy->GetObject(), "Sticker").Parent()->Name(), "Model") << "copied as the main gun is now";
+    EXPECT_EQ(AwakeProbe::s_Awakened, 3);
+    EXPECT_EQ(env.Zone().LoadedGuns().size(), 2u);
 }
 
 }  // namespace
