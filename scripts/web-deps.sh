@@ -268,13 +268,36 @@ copy_headers() {
   done
 }
 
+# The sources first, one after another (apt is not to be run twice at once), then two lanes
+# of builds side by side: SDL2's configure runs on one core for minutes, while Bullet and
+# libcrypto can compile on the other.
+fetch_missing_sources() {
+  local pair
+  for pair in sdl2:libsdl2 freetype:freetype sdl2_ttf:libsdl2-ttf bullet:bullet libcrypto:openssl; do
+    [ -f "$prefix/.built-${pair%%:*}" ] || fetch_source "${pair#*:}"
+  done
+}
 build_step headers copy_headers
-build_step sdl2 build_sdl2
-build_step freetype build_freetype
-build_step sdl2_ttf build_sdl2_ttf
-build_step bullet build_bullet
-build_step libcrypto build_libcrypto
+step_log="$root/logs/sources.log"
+: >"$step_log"
+step_begin "sources"
+fetch_missing_sources
 remove_source_list
+step_end
+
+lane_pids=()
+(build_step sdl2 build_sdl2 && build_step freetype build_freetype && build_step sdl2_ttf build_sdl2_ttf) &
+lane_pids+=($!)
+(build_step bullet build_bullet && build_step libcrypto build_libcrypto) &
+lane_pids+=($!)
+lanes_failed=0
+for pid in "${lane_pids[@]}"; do
+  wait "$pid" || lanes_failed=1
+done
+if ((lanes_failed)); then
+  current_step="libraries"
+  exit 1
+fi
 
 ln -sfn "$prefix" "$root/current"
 echo "web-deps: ready in $((SECONDS - script_start)) s"
