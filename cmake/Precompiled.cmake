@@ -5,7 +5,17 @@
 # every other target reuses the host of its side instead of compiling its own.
 set(TG_PRECOMPILE_HEADERS
     <nlohmann/json.hpp> <spdlog/spdlog.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp>
-    <algorithm> <functional> <memory> <string> <string_view> <vector> <unordered_map>)
+    <algorithm> <functional> <memory> <string> <string_view> <vector> <unordered_map>
+    <random> <filesystem> <map> <optional> <array> <cmath>)
+
+# The tests' headers add GoogleTest and the engine's scene headers that nearly every test
+# file reaches (the world, its objects and their field lists, content, instantiation): parsing
+# them once per test binary instead of once per test file is most of the tests' compile time.
+set(TG_TEST_PRECOMPILE_HEADERS
+    <gtest/gtest.h> ${TG_PRECOMPILE_HEADERS} <fstream>
+    ${PROJECT_SOURCE_DIR}/engine/core/Log.h ${PROJECT_SOURCE_DIR}/engine/scene/World.h
+    ${PROJECT_SOURCE_DIR}/engine/scene/FieldList.h ${PROJECT_SOURCE_DIR}/engine/scene/Content.h
+    ${PROJECT_SOURCE_DIR}/engine/scene/InstanceSlot.h ${PROJECT_SOURCE_DIR}/engine/scene/Instantiate.h)
 
 # tg_precompile(target [GL]): GL marks a target that links SDL (directly or through render).
 function(tg_precompile target)
