@@ -73,20 +73,9 @@ run_logged() {
 }
 
 # --- the compiler ---------------------------------------------------------------------------
-apt_install() {
-  local missing=()
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  if ((${#missing[@]})); then
-    echo "web-deps: installing ${missing[*]}"
-    $sudo apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-  fi
-}
 step_begin "toolchain"
 # The header-only libraries are copied from Debian's own packages.
-apt_install emscripten dpkg-dev xz-utils fonts-dejavu-core libglm-dev nlohmann-json3-dev libstb-dev libspdlog-dev libfmt-dev libcli11-dev
+"$(dirname "$0")/apt-install.sh" web-deps emscripten dpkg-dev xz-utils fonts-dejavu-core libglm-dev nlohmann-json3-dev libstb-dev libspdlog-dev libfmt-dev libcli11-dev
 # Debian's emscripten ships its system libraries prebuilt (a frozen cache); its optimiser
 # needs Debian's node modules (acorn).
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"

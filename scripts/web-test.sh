@@ -80,16 +80,7 @@ step() {
 
 # --- building ---------------------------------------------------------------------------------
 install_tools() {
-  local missing=() p sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  for p in chromium xvfb xauth python3 gzip; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  if ((${#missing[@]})); then
-    echo "web-test: installing ${missing[*]}"
-    $sudo apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-  fi
+  scripts/apt-install.sh web-test chromium xvfb xauth python3 gzip
   chromium --version 2>/dev/null | grep -v '^\s*$' | tail -n1
 }
 
