@@ -128,9 +128,23 @@ void UiGlRenderer::Render(const UiDrawList& list, glm::ivec2 size)
 void UiGlRenderer::AppendQuad(const UiQuad& quad)
 {
     const float radial = quad.Fill == FillMethod::Radial360 ? 1.0f : 0.0f;
+    // Only the part inside the clip rectangle is sent, so that a clipped panel or list costs no
+    // pixels outside it; every attribute runs evenly across the quad, so it is cut at the same
+    // place. A quad wholly outside it shrinks to nothing (it keeps its place in the index runs).
+    const glm::vec2 size = quad.Rect.Max - quad.Rect.Min;
+    const auto localOf = [&](glm::vec2 point) {
+        return glm::vec2(size.x != 0.0f ? (point.x - quad.Rect.Min.x) / size.x : 0.0f,
+                         size.y != 0.0f ? (point.y - quad.Rect.Min.y) / size.y : 0.0f);
+    };
+    const glm::vec2 low = glm::max(quad.Rect.Min, quad.Clip.Min);
+    // A fully faded quad leaves every pixel as it was, so it shrinks to nothing too.
+    const glm::vec2 high = quad.Color.a > 0.0f ? glm::max(glm::min(quad.Rect.Max, quad.Clip.Max), low) : low;
+    const glm::vec2 localLow = glm::clamp(localOf(low), glm::vec2(0.0f), glm::vec2(1.0f));
+    const glm::vec2 localHigh = glm::clamp(localOf(high), glm::vec2(0.0f), glm::vec2(1.0f));
     const std::array<glm::vec2, 4> corners{glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)};
-    for (const glm::vec2& local : corners) {
-        const glm::vec2 position = glm::mix(quad.Rect.Min, quad.Rect.Max, local);
+    for (const glm::vec2& corner : corners) {
+        const glm::vec2 position = glm::mix(low, high, corner);
+        const glm::vec2 local = glm::mix(localLow, localHigh, corner);
         const glm::vec2 uv = glm::mix(glm::vec2(quad.Uv.x, quad.Uv.y), glm::vec2(quad.Uv.z, quad.Uv.w), local);
         const std::array<float, k_FloatsPerVertex> vertex{
             position.x, position.y, uv.x, uv.y, quad.Color.r, quad.Color.g, quad.Color.b, quad.Color.a,
