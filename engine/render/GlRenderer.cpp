@@ -126,7 +126,7 @@ GlRenderer::GlRenderer(GLuint textured, GLuint plain, GLuint sky) : m_Sky(sky)
     m_Textured.Program = textured;
     m_Plain.Program = plain;
     LookUpUniforms();
-    glGenVertexArrays(1, &m_SkyVao);
+    MakeSkyBuffers();
     glGenBuffers(1, &m_InstanceBuffer);
     m_WhiteTexture = WhiteTexture();
     m_Meshes.reserve(k_CachedReserved);
@@ -147,6 +147,8 @@ GlRenderer::~GlRenderer()
     }
     glDeleteTextures(1, &m_WhiteTexture);
     glDeleteBuffers(1, &m_InstanceBuffer);
+    glDeleteBuffers(1, &m_SkyVertices);
+    glDeleteBuffers(1, &m_SkyIndices);
     glDeleteVertexArrays(1, &m_SkyVao);
     glDeleteProgram(m_Textured.Program);
     glDeleteProgram(m_Plain.Program);
@@ -160,11 +162,8 @@ void GlRenderer::LookUpUniforms()
         program->Uniforms = {at("u_ViewProjection"), at("u_TextureTransform"), at("u_Texture"),
                              at("u_MaterialColor"),  at("u_Lit"),              at("u_ToLight"),
                              at("u_LightColor"),     at("u_AmbientColor"),     at("u_CameraPosition"),
-                             at("u_FogEnabled"),     at("u_FogRange"),         at("u_FogColor")};
+                             at("u_FogRange"),       at("u_FogColor")};
     }
-    m_SkyInverseViewProjection = glGetUniformLocation(m_Sky, "u_InverseViewProjection");
-    m_SkyTopColor = glGetUniformLocation(m_Sky, "u_TopColor");
-    m_SkyHorizonColor = glGetUniformLocation(m_Sky, "u_HorizonColor");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -226,18 +225,56 @@ void GlRenderer::ReportGlError()
     m_LastGlError = error == GL_NO_ERROR ? m_LastGlError : error;
 }
 
+void GlRenderer::MakeSkyBuffers()
+{
+    glGenVertexArrays(1, &m_SkyVao);
+    glGenBuffers(1, &m_SkyVertices);
+    glGenBuffers(1, &m_SkyIndices);
+    glBindVertexArray(m_SkyVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_SkyVertices);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(SkyGradient::k_MostRows * SkyGradient::k_RowVertices * sizeof(SkyGradient::Vertex)),
+                 nullptr, GL_STREAM_DRAW);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(SkyGradient::Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(SkyGradient::Vertex, Position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(SkyGradient::Vertex, Color)));
+    // Two triangles between each pair of neighbours in two rows, for as many rows as the bands
+    // can take; a frame draws the bands it has.
+    std::vector<std::uint32_t> indices;
+    constexpr std::size_t columns = SkyGradient::k_RowVertices - 1;
+    indices.reserve((SkyGradient::k_MostRows - 1) * columns * 6);
+    for (std::size_t row = 0; row + 1 < SkyGradient::k_MostRows; ++row) {
+        for (std::size_t column = 0; column < columns; ++column) {
+            const auto a = static_cast<std::uint32_t>(row * SkyGradient::k_RowVertices + column);
+            const auto b = static_cast<std::uint32_t>(a + SkyGradient::k_RowVertices);
+            indices.insert(indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+        }
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_SkyIndices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+}
+
 void GlRenderer::DrawSky(const Camera& camera, const RenderEnvironment& environment)
 {
+    m_SkyGradient.Build(glm::inverse(camera.ViewProjection()), environment.SkyTopColor, environment.SkyHorizonColor);
+    const std::span<const SkyGradient::Vertex> vertices = m_SkyGradient.Vertices();
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glUseProgram(m_Sky);
     m_Current = nullptr;
-    glUniformMatrix4fv(m_SkyInverseViewProjection, 1, GL_FALSE, glm::value_ptr(glm::inverse(camera.ViewProjection())));
-    glUniform3fv(m_SkyTopColor, 1, glm::value_ptr(environment.SkyTopColor));
-    glUniform3fv(m_SkyHorizonColor, 1, glm::value_ptr(environment.SkyHorizonColor));
     glBindVertexArray(m_SkyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindBuffer(GL_ARRAY_BUFFER, m_SkyVertices);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data());
+    const std::size_t bands = m_SkyGradient.RowCount() - 1;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(bands * (SkyGradient::k_RowVertices - 1) * 6), GL_UNSIGNED_INT,
+                   nullptr);
     ++m_DrawCalls;
 }
 
@@ -251,8 +288,10 @@ void GlRenderer::SetFrameUniforms(const SurfaceProgram& program, const Camera& c
     glUniform3fv(program.Uniforms.LightColor, 1, glm::value_ptr(environment.LightColor));
     glUniform3fv(program.Uniforms.AmbientColor, 1, glm::value_ptr(environment.AmbientColor));
     glUniform3fv(program.Uniforms.CameraPosition, 1, glm::value_ptr(camera.Position()));
-    glUniform1i(program.Uniforms.FogEnabled, environment.FogEnabled ? 1 : 0);
-    glUniform2f(program.Uniforms.FogRange, environment.FogStart, environment.FogEnd);
+    // Fog from its start, thickening to nothing but fog at its end; none at all when it is off.
+    const float fogStart = environment.FogEnabled ? environment.FogStart : 0.0f;
+    const float fogRate = environment.FogEnabled ? 1.0f / std::max(environment.FogEnd - environment.FogStart, 1e-3f) : 0.0f;
+    glUniform2f(program.Uniforms.FogRange, fogStart, fogRate);
     glUniform3fv(program.Uniforms.FogColor, 1, glm::value_ptr(environment.SkyHorizonColor));
     glUniform1i(program.Uniforms.Texture, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -362,22 +401,34 @@ void GlRenderer::Upload(const Mesh& mesh, GpuMesh& gpu)
         spdlog::warn("GlRenderer: mesh {} is not drawn: {}", mesh.Id(), problem);
         return;
     }
+    InterleaveVertices(mesh, m_VertexScratch);
+    const std::size_t vertexBytes = m_VertexScratch.size() * sizeof(float);
+    const std::size_t indexBytes = mesh.Indices.size() * sizeof(std::uint32_t);
+    if (gpu.Vao != 0 && vertexBytes <= gpu.VertexBytes && indexBytes <= gpu.IndexBytes) {
+        // A mesh that changes as it is shown (a gate's icon filling up after a hit) is written
+        // over its old data: its vertex array keeps its layout and nothing is made again.
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.Vertices);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), m_VertexScratch.data());
+        glBindBuffer(GL_COPY_WRITE_BUFFER, gpu.Indices);
+        glBufferSubData(GL_COPY_WRITE_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), mesh.Indices.data());
+        gpu.IndexCount = static_cast<GLsizei>(mesh.Indices.size());
+        return;
+    }
     if (gpu.Vao == 0) {
         glGenVertexArrays(1, &gpu.Vao);
         glGenBuffers(1, &gpu.Vertices);
         glGenBuffers(1, &gpu.Indices);
     }
-    InterleaveVertices(mesh, m_VertexScratch);
     glBindVertexArray(gpu.Vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.Vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_VertexScratch.size() * sizeof(float)),
-                 m_VertexScratch.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), m_VertexScratch.data(), GL_STATIC_DRAW);
     PointVertexAttributes();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.Indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices.size() * sizeof(std::uint32_t)),
-                 mesh.Indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), mesh.Indices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, m_InstanceBuffer);
     EnableInstanceAttributes();
+    gpu.VertexBytes = vertexBytes;
+    gpu.IndexBytes = indexBytes;
     gpu.IndexCount = static_cast<GLsizei>(mesh.Indices.size());
 }
 

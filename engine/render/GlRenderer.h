@@ -1,16 +1,17 @@
 // The OpenGL 3.3 backend: draws a frame's render list with one directional light and
-// ambient, a sky gradient and distance fog: opaque batches, then the sky where they left the
-// screen empty, then the labels and plates lying on opaque faces (blended, depth-tested, no
+// ambient, a sky gradient and distance fog: opaque batches, then the sky (SkyGradient's bands,
+// coloured per vertex) where they left the screen empty, then the labels and plates lying on opaque faces (blended, depth-tested, no
 // depth written, each material in one batch), then see-through batches far to near (see-through materials and faded tints:
 // the tint's alpha blends an opaque material), each batch one instanced draw; materials without
 // a texture draw with a shader that samples none. Meshes and textures are uploaded on first
-// use, again when their version changes, and dropped when no frame has used them for a while.
+// use, again when their version changes (written over the old data when it fits), and dropped when no frame has used them for a while.
 // Labels are rows of glyph quads: the unit quad with the glyph page's unlit, see-through
 // material, each instance cutting its glyph from the page through its UV rectangle.
 #pragma once
 
 #include "engine/render/RenderEnvironment.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/SkyGradient.h"
 
 #include <epoxy/gl.h>  // Required for: GLuint and friends
 
@@ -45,7 +46,7 @@ public:
 private:
     struct SurfaceUniforms {
         GLint ViewProjection, TextureTransform, Texture, MaterialColor, Lit, ToLight, LightColor, AmbientColor,
-            CameraPosition, FogEnabled, FogRange, FogColor;
+            CameraPosition, FogRange, FogColor;
     };
     // A build of the surface shader and where its uniforms are.
     struct SurfaceProgram {
@@ -57,6 +58,8 @@ private:
         GLuint Vertices = 0;
         GLuint Indices = 0;
         GLsizei IndexCount = 0;
+        std::size_t VertexBytes = 0;  // room in the buffers, as first made
+        std::size_t IndexBytes = 0;
         std::uint32_t Version = 0;
         std::uint64_t LastFrame = 0;
         bool Drawable = false;  // false when the mesh's arrays did not agree
@@ -71,6 +74,7 @@ private:
     void LookUpUniforms();
     // Makes the textured or the plain surface program current (for a material without texture).
     void UseSurfaceProgram(const Material& material);
+    void MakeSkyBuffers();
     void DrawSky(const Camera& camera, const RenderEnvironment& environment);
     void SetFrameUniforms(const SurfaceProgram& program, const Camera& camera, const RenderEnvironment& environment);
     void UploadInstances();
@@ -88,12 +92,12 @@ private:
     const SurfaceProgram* m_Current = nullptr;  // the surface program in use, none after the sky
     GLuint m_Sky;
     GLuint m_SkyVao = 0;
+    GLuint m_SkyVertices = 0;
+    GLuint m_SkyIndices = 0;
+    SkyGradient m_SkyGradient;
     GLuint m_InstanceBuffer = 0;
     std::size_t m_InstanceCapacity = 0;
     GLuint m_WhiteTexture = 0;
-    GLint m_SkyInverseViewProjection = -1;
-    GLint m_SkyTopColor = -1;
-    GLint m_SkyHorizonColor = -1;
     using MeshCache = std::unordered_map<std::uint64_t, GpuMesh>;
     using TextureCache = std::unordered_map<std::uint64_t, GpuTexture>;
     // The entry of `id` in `cache`, made from an entry dropped earlier when there is one.

@@ -1,6 +1,5 @@
 // The GLSL 3.30 sources of the GL backend: the lit, instanced surface shader (textured and
-// plain) and the sky
-// gradient drawn behind everything. Attribute locations are fixed here and in GlRenderer.
+// plain) and the sky's bands drawn behind everything. Attribute locations are fixed here and in GlRenderer.
 #pragma once
 
 // Every shader's first line: GLSL 3.30 for the desktop's GL 3.3 core context; in a browser,
@@ -34,15 +33,16 @@ uniform vec3 u_ToLight;
 uniform vec3 u_LightColor;
 uniform vec3 u_AmbientColor;
 uniform vec3 u_CameraPosition;
+uniform vec4 u_MaterialColor;
 
-out vec2 v_UV;
-out vec4 v_Color;          // vertex colour x tint x light
+out vec2 v_UV;             // where in the stored image, top row first
+out vec4 v_Color;          // material colour x vertex colour x tint x light
 out float v_EyeDistance;
 
 void main()
 {
     vec4 world = a_World * vec4(a_Position, 1.0);
-    vec4 color = a_Color * a_Tint;
+    vec4 color = u_MaterialColor * a_Color * a_Tint;
     if (u_Lit) {
         // The inverse transpose of a rotation-and-scale matrix is the matrix divided by the
         // squared scale of each axis: cheaper than an inverse per vertex.
@@ -51,7 +51,9 @@ void main()
         vec3 n = normalize(linear * (a_Normal / max(squaredScale, vec3(1e-12))));
         color.rgb *= u_AmbientColor + u_LightColor * max(dot(n, u_ToLight), 0.0);
     }
-    v_UV = (a_UV * u_TextureTransform.xy + u_TextureTransform.zw) * a_UvRect.xy + a_UvRect.zw;
+    // UV (0, 0) is the image's bottom left, and images are stored top row first.
+    vec2 uv = (a_UV * u_TextureTransform.xy + u_TextureTransform.zw) * a_UvRect.xy + a_UvRect.zw;
+    v_UV = vec2(uv.x, 1.0 - uv.y);
     v_Color = color;
     v_EyeDistance = length(world.xyz - u_CameraPosition);
     gl_Position = u_ViewProjection * world;
@@ -64,23 +66,17 @@ in vec4 v_Color;
 in float v_EyeDistance;
 
 uniform sampler2D u_Texture;
-uniform vec4 u_MaterialColor;
-uniform bool u_FogEnabled;
-uniform vec2 u_FogRange;
+uniform vec2 u_FogRange;  // where fog starts, and one over the distance over which it thickens
 uniform vec3 u_FogColor;
 
 out vec4 o_Color;
 
 void main()
 {
-    // UV (0, 0) is the image's bottom left, and images are stored top row first.
-    vec4 albedo = texture(u_Texture, vec2(v_UV.x, 1.0 - v_UV.y)) * u_MaterialColor * v_Color;
-    vec3 rgb = albedo.rgb;
-    if (u_FogEnabled) {
-        float fog = clamp((v_EyeDistance - u_FogRange.x) / max(u_FogRange.y - u_FogRange.x, 1e-3), 0.0, 1.0);
-        rgb = mix(rgb, u_FogColor, fog);
-    }
-    o_Color = vec4(rgb, albedo.a);
+    vec4 albedo = texture(u_Texture, v_UV) * v_Color;
+    // Without fog the range is set so that this is 0 everywhere.
+    float fog = clamp((v_EyeDistance - u_FogRange.x) * u_FogRange.y, 0.0, 1.0);
+    o_Color = vec4(mix(albedo.rgb, u_FogColor, fog), albedo.a);
 }
 )glsl";
 
@@ -92,8 +88,6 @@ in vec2 v_UV;
 in vec4 v_Color;
 in float v_EyeDistance;
 
-uniform vec4 u_MaterialColor;
-uniform bool u_FogEnabled;
 uniform vec2 u_FogRange;
 uniform vec3 u_FogColor;
 
@@ -101,42 +95,32 @@ out vec4 o_Color;
 
 void main()
 {
-    vec4 albedo = u_MaterialColor * v_Color;
-    vec3 rgb = albedo.rgb;
-    if (u_FogEnabled) {
-        float fog = clamp((v_EyeDistance - u_FogRange.x) / max(u_FogRange.y - u_FogRange.x, 1e-3), 0.0, 1.0);
-        rgb = mix(rgb, u_FogColor, fog);
-    }
-    o_Color = vec4(rgb, albedo.a);
+    vec4 albedo = v_Color;
+    // Without fog the range is set so that this is 0 everywhere.
+    float fog = clamp((v_EyeDistance - u_FogRange.x) * u_FogRange.y, 0.0, 1.0);
+    o_Color = vec4(mix(albedo.rgb, u_FogColor, fog), albedo.a);
 }
 )glsl";
 
-// One triangle that covers the screen, on the far plane so that it fills only the pixels no
-// surface covered; no vertex buffer needed. The ray through a pixel is an affine function of
-// its screen position, so it is worked out per vertex and only normalised per pixel.
+// The sky: bands of triangles on the far plane whose colour SkyGradient worked out per vertex,
+// drawn after the opaque surfaces so that it fills only the pixels they left.
 inline constexpr const char* k_SkyVertex = TG_GLSL_VERSION R"glsl(
-uniform mat4 u_InverseViewProjection;
-out vec3 v_Direction;
+layout(location = 0) in vec2 a_Position;
+layout(location = 1) in vec3 a_Color;
+out vec3 v_Color;
 void main()
 {
-    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-    vec4 nearPoint = u_InverseViewProjection * vec4(p, -1.0, 1.0);
-    vec4 farPoint = u_InverseViewProjection * vec4(p, 1.0, 1.0);
-    v_Direction = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-    gl_Position = vec4(p, 1.0, 1.0);
+    v_Color = a_Color;
+    gl_Position = vec4(a_Position, 1.0, 1.0);
 }
 )glsl";
 
 inline constexpr const char* k_SkyFragment = TG_GLSL_VERSION R"glsl(
-in vec3 v_Direction;
-uniform vec3 u_TopColor;
-uniform vec3 u_HorizonColor;
+in vec3 v_Color;
 out vec4 o_Color;
 void main()
 {
-    float y = v_Direction.y * inversesqrt(dot(v_Direction, v_Direction));
-    vec3 below = u_HorizonColor * mix(1.0, 0.85, clamp(-y * 4.0, 0.0, 1.0));
-    o_Color = vec4(y >= 0.0 ? mix(u_HorizonColor, u_TopColor, sqrt(max(y, 0.0))) : below, 1.0);
+    o_Color = vec4(v_Color, 1.0);
 }
 )glsl";
 

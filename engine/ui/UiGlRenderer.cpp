@@ -28,17 +28,23 @@ void SetAttribute(GLuint index, int size, int offsetFloats)
 
 std::unique_ptr<UiGlRenderer> UiGlRenderer::Create()
 {
-    const GLuint program = LinkProgram(gl_shaders::k_UiVertex, gl_shaders::k_UiFragment, "UI");
-    if (program == 0) {
+    const GLuint filled = LinkProgram(gl_shaders::k_UiVertex, gl_shaders::k_UiFragment, "UI");
+    const GLuint plain = LinkProgram(gl_shaders::k_UiVertex, gl_shaders::k_UiPlainFragment, "plain UI");
+    if (filled == 0 || plain == 0) {
+        glDeleteProgram(filled);
+        glDeleteProgram(plain);
         return nullptr;
     }
-    return std::unique_ptr<UiGlRenderer>(new UiGlRenderer(program));
+    return std::unique_ptr<UiGlRenderer>(new UiGlRenderer(filled, plain));
 }
 
-UiGlRenderer::UiGlRenderer(GLuint program) : m_Program(program)
+UiGlRenderer::UiGlRenderer(GLuint filled, GLuint plain)
 {
-    m_ViewportUniform = glGetUniformLocation(m_Program, "u_Viewport");
-    m_TextureUniform = glGetUniformLocation(m_Program, "u_Texture");
+    for (const auto& [program, name] : {std::pair{&m_Filled, filled}, std::pair{&m_Plain, plain}}) {
+        program->Name = name;
+        program->Viewport = glGetUniformLocation(name, "u_Viewport");
+        program->Texture = glGetUniformLocation(name, "u_Texture");
+    }
     glGenVertexArrays(1, &m_Vao);
     glGenBuffers(1, &m_Vertices);
     glGenBuffers(1, &m_Indices);
@@ -70,7 +76,8 @@ UiGlRenderer::~UiGlRenderer()
     glDeleteBuffers(1, &m_Vertices);
     glDeleteBuffers(1, &m_Indices);
     glDeleteVertexArrays(1, &m_Vao);
-    glDeleteProgram(m_Program);
+    glDeleteProgram(m_Filled.Name);
+    glDeleteProgram(m_Plain.Name);
 }
 
 void UiGlRenderer::Render(const UiDrawList& list, glm::ivec2 size)
@@ -101,17 +108,28 @@ void UiGlRenderer::Render(const UiDrawList& list, glm::ivec2 size)
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(m_Program);
-    glUniform2f(m_ViewportUniform, static_cast<float>(size.x), static_cast<float>(size.y));
-    glUniform1i(m_TextureUniform, 0);
+    for (const Program* program : {&m_Filled, &m_Plain}) {
+        glUseProgram(program->Name);
+        glUniform2f(program->Viewport, static_cast<float>(size.x), static_cast<float>(size.y));
+        glUniform1i(program->Texture, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
 
-    // One draw call for each run of quads on the same texture.
+    // One draw call for each run of quads on the same texture; a run with a radial fill in it
+    // draws with the shader that cuts fills, any other with the plain one.
+    const Program* current = &m_Plain;
     std::size_t first = 0;
     while (first < quads.size()) {
-        std::size_t last = first + 1;
+        std::size_t last = first;
+        bool filled = false;
         while (last < quads.size() && quads[last].Tex == quads[first].Tex) {
+            filled = filled || quads[last].Fill == FillMethod::Radial360;
             ++last;
+        }
+        const Program* wanted = filled ? &m_Filled : &m_Plain;
+        if (wanted != current) {
+            glUseProgram(wanted->Name);
+            current = wanted;
         }
         glBindTexture(GL_TEXTURE_2D, TextureOf(quads[first].Tex));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((last - first) * 6), GL_UNSIGNED_INT,
@@ -128,9 +146,23 @@ void UiGlRenderer::Render(const UiDrawList& list, glm::ivec2 size)
 void UiGlRenderer::AppendQuad(const UiQuad& quad)
 {
     const float radial = quad.Fill == FillMethod::Radial360 ? 1.0f : 0.0f;
+    // Only the part inside the clip rectangle is sent, so that a clipped panel or list costs no
+    // pixels outside it; every attribute runs evenly across the quad, so it is cut at the same
+    // place. A quad wholly outside it shrinks to nothing (it keeps its place in the index runs).
+    const glm::vec2 size = quad.Rect.Max - quad.Rect.Min;
+    const auto localOf = [&](glm::vec2 point) {
+        return glm::vec2(size.x != 0.0f ? (point.x - quad.Rect.Min.x) / size.x : 0.0f,
+                         size.y != 0.0f ? (point.y - quad.Rect.Min.y) / size.y : 0.0f);
+    };
+    const glm::vec2 low = glm::max(quad.Rect.Min, quad.Clip.Min);
+    // A fully faded quad leaves every pixel as it was, so it shrinks to nothing too.
+    const glm::vec2 high = quad.Color.a > 0.0f ? glm::max(glm::min(quad.Rect.Max, quad.Clip.Max), low) : low;
+    const glm::vec2 localLow = glm::clamp(localOf(low), glm::vec2(0.0f), glm::vec2(1.0f));
+    const glm::vec2 localHigh = glm::clamp(localOf(high), glm::vec2(0.0f), glm::vec2(1.0f));
     const std::array<glm::vec2, 4> corners{glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)};
-    for (const glm::vec2& local : corners) {
-        const glm::vec2 position = glm::mix(quad.Rect.Min, quad.Rect.Max, local);
+    for (const glm::vec2& corner : corners) {
+        const glm::vec2 position = glm::mix(low, high, corner);
+        const glm::vec2 local = glm::mix(localLow, localHigh, corner);
         const glm::vec2 uv = glm::mix(glm::vec2(quad.Uv.x, quad.Uv.y), glm::vec2(quad.Uv.z, quad.Uv.w), local);
         const std::array<float, k_FloatsPerVertex> vertex{
             position.x, position.y, uv.x, uv.y, quad.Color.r, quad.Color.g, quad.Color.b, quad.Color.a,

@@ -1,7 +1,8 @@
 // The GL pass of the UI: draws a frame's UI draw list over whatever the 3-D renderer drew,
 // with blending on and depth off, in list order. Quads that share a texture in a row go out
-// in one draw call; the clip rectangle and the radial fill travel with each vertex, so they
-// never split a batch. Textures are uploaded on first use, again when their version
+// in one draw call: a run with a radial fill in it draws with a shader that cuts the fill and
+// the clip rectangle per pixel, any other with one that only samples and tints. Every quad is
+// cut to its clip rectangle on the way in (a fully faded one to nothing). Textures are uploaded on first use, again when their version
 // changes, and dropped when no frame has used them for a while.
 #pragma once
 
@@ -39,15 +40,21 @@ private:
         std::uint64_t LastFrame = 0;
     };
 
-    explicit UiGlRenderer(GLuint program);
+    // A build of a UI shader and where its uniforms are.
+    struct Program {
+        GLuint Name = 0;
+        GLint Viewport = -1;
+        GLint Texture = -1;
+    };
+
+    UiGlRenderer(GLuint filled, GLuint plain);
     void AppendQuad(const UiQuad& quad);
     void EnsureIndices(std::size_t quadCount);
     GLuint TextureOf(const Texture* texture);
     void EvictUnused();
 
-    GLuint m_Program;
-    GLint m_ViewportUniform = -1;
-    GLint m_TextureUniform = -1;
+    Program m_Filled;  // quads with a radial fill
+    Program m_Plain;   // every other quad
     GLuint m_Vao = 0;
     GLuint m_Vertices = 0;
     GLuint m_Indices = 0;

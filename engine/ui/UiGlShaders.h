@@ -75,4 +75,22 @@ void main()
 }
 )glsl";
 
+// The same without the radial fill or the clip test, for the quads that have no fill: most of
+// them. A software renderer runs both sides of a branch on every pixel, the arc tangent
+// included, so the plain quads need a shader of their own; they are cut to their clip
+// rectangle before they are drawn, so the rasteriser already keeps to it.
+inline constexpr const char* k_UiPlainFragment = TG_GLSL_VERSION R"glsl(
+in vec2 v_UV;
+in vec4 v_Color;
+
+uniform sampler2D u_Texture;
+
+out vec4 o_Color;
+
+void main()
+{
+    o_Color = texture(u_Texture, v_UV) * v_Color;
+}
+)glsl";
+
 }  // namespace engine::ui::gl_shaders

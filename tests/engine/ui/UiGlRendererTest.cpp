@@ -114,4 +114,29 @@ TEST_F(UiGlRendererTest, DrawsWhereTheLayoutSaysInFewCalls)
     EXPECT_EQ(m_Renderer->DrawCalls(), 4u) << "plain quads, the label's glyphs, the tint, the button's sprite";
 }
 
+// Without a radial fill in the frame every run draws with the plain shader, which tests no
+// clip rectangle per pixel: a masked child larger than its mask must still end at the mask's
+// edges (the quad is cut before it is drawn, its texture coordinates with it), and a fully
+// faded panel over everything must leave what is under it as it was.
+TEST_F(UiGlRendererTest, MaskedAndFadedQuadsKeepToTheirPixelsWithoutAFill)
+{
+    Panel("Background", {1080, 1920}, {0, 0}, {0.1f, 0.1f, 0.3f, 1.0f});
+    auto& window = Panel("Window", {300, 150}, {0, 600}, {0.5f, 0.5f, 0.5f, 1});  // 130..230 x 495..545
+    window.GetObject().AddComponent<engine::ui::RectMask>();
+    auto& inside = Panel("Inside", {600, 600}, {0, 0}, {1, 0.6f, 0, 1}, &window.GetObject());
+    inside.SetSprite("RoundedRect");  // a sprite, so a cut in the wrong place shows in its colours
+    inside.SetType(engine::ui::ImageType::Sliced);
+    Panel("Faded", {1080, 1920}, {0, 0}, {1, 1, 1, 0});
+
+    const engine::Image image = Draw();
+    ASSERT_EQ(image.Width, k_Width);
+    ExpectColor(image, {20, 20}, {26, 26, 77}, "background under the faded panel");
+    ExpectColor(image, {180, 520}, {255, 153, 0}, "inside the mask");
+    ExpectColor(image, {131, 496}, {255, 153, 0}, "the mask's top left pixel: the child's middle, not its corner");
+    ExpectColor(image, {228, 543}, {255, 153, 0}, "the mask's bottom right pixel");
+    for (const glm::ivec2 outside : {glm::ivec2(128, 520), glm::ivec2(232, 520), glm::ivec2(180, 493), glm::ivec2(180, 547)}) {
+        ExpectColor(image, outside, {26, 26, 77}, "just outside the mask");
+    }
+}
+
 }  // namespace
