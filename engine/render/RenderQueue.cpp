@@ -14,9 +14,10 @@ constexpr std::size_t k_SeeThroughLookBack = 48;
 // At most this many items drawn after that batch are checked for overlap; past it the item
 // starts a batch of its own.
 constexpr std::size_t k_SeeThroughScan = 512;
-// A coarser mesh is drawn while it strays less than this from the finer one on screen: a
-// quarter of a pixel moves few edge pixels of a shape drawn without anti-aliasing.
-constexpr float k_MaxDetailErrorPixels = 0.25f;
+// A coarser mesh is drawn while it strays less than this from the finer one on screen: under
+// a pixel, a shape drawn without anti-aliasing moves only a few of its edge pixels, and the
+// triangles saved are what the software renderer spends most of its own thread on.
+constexpr float k_MaxDetailErrorPixels = 1.0f;
 
 }  // namespace
 

@@ -89,11 +89,14 @@ TEST_F(MeshRendererTest, AlikeRenderersShareAndBatchUntilOneTakesItsOwnMaterial)
 
 TEST_F(MeshRendererTest, AFadingTintDrawsBlendedWithoutAMaterialOfItsOwn)
 {
+    // One mesh with no coarser forms, so that distance alone splits no batch.
+    const auto box = std::make_shared<engine::Mesh>(engine::MeshBuilder::Box({1, 0.5f, 1}));
     std::vector<engine::MeshRenderer*> renderers;
     for (int i = 0; i < 4; ++i) {
         engine::SceneObject& block = Spawn(k_Block);
         block.GetTransform().SetPosition({0, 0, 5.0f * static_cast<float>(i)});
         renderers.push_back(block.Find("Body")->GetComponent<engine::MeshRenderer>());
+        renderers.back()->SetMesh(box);
     }
     renderers[1]->SetColor({1, 1, 1, 0.4f});
     renderers[3]->SetColor({1, 1, 1, 0.8f});

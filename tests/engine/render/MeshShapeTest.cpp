@@ -1,5 +1,6 @@
-// The coarser forms of the primitive shapes: about half the detail (one rounding step fewer), how far they stray from the
-// finer form, and where the detail stops going down.
+// The coarser forms of the primitive shapes: about half the detail (one rounding step fewer, a
+// plain box after the last), how far they stray from the finer form, and where the detail stops
+// going down.
 #include "engine/render/MeshShape.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,12 @@ TEST(MeshShapeTest, CoarserFormsHalveTheDetailAndSayHowFarTheyStray)
         int CoarserSegments;
         int CoarserRings;
         float Error;  // for a radius of 0.5
+        std::string CoarserShape = "";  // when not the same shape
     };
     const Case cases[] = {
         {"RoundedBox", 0, 0, true, 2, 0, 0.5f * (1 - std::cos(k_Pi / 8))},  // the builder's 3 steps a quarter
         {"RoundedBox", 2, 0, true, 1, 0, 0.5f * (1 - std::cos(k_Pi / 4))},
-        {"RoundedBox", 1, 0, false, 0, 0, 0},
+        {"RoundedBox", 1, 0, true, 0, 0, 0.5f * 2 / std::sqrt(3.0f), "Box"},  // the corner out of its facet
         {"Cylinder", 0, 0, true, 12, 0, 0.5f * (1 - std::cos(k_Pi / 12))},
         {"Cone", 16, 0, true, 8, 0, 0.5f * (1 - std::cos(k_Pi / 8))},
         {"Cylinder", 12, 0, false, 0, 0, 0},  // a coin stays round
@@ -47,7 +49,7 @@ TEST(MeshShapeTest, CoarserFormsHalveTheDetailAndSayHowFarTheyStray)
         if (!coarser) {
             continue;
         }
-        EXPECT_EQ(coarser->first.Shape, c.Shape);
+        EXPECT_EQ(coarser->first.Shape, c.CoarserShape.empty() ? c.Shape : c.CoarserShape);
         EXPECT_EQ(coarser->first.Segments, c.CoarserSegments) << c.Shape;
         EXPECT_EQ(coarser->first.Rings, c.CoarserRings) << c.Shape;
         EXPECT_NEAR(coarser->second, c.Error, 1e-6f) << c.Shape << " " << c.Segments;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 glm::mat4 At(float x, float y, float z)
@@ -150,24 +152,26 @@ TEST_F(RenderQueueTest, ThingsDrawnSmallUseTheCoarserMeshOfTheirShape)
     const std::shared_ptr<const engine::Mesh> block = engine::RenderAssets::SharedMesh(shape);
     ASSERT_TRUE(block);
     ASSERT_NE(block->Coarser(), nullptr) << "a rounded box has a coarser form";
-    const engine::Mesh* coarsest = block.get();
-    int forms = 0;
-    for (; coarsest->Coarser() != nullptr; coarsest = coarsest->Coarser(), ++forms) {
-        EXPECT_LT(coarsest->Coarser()->TriangleCount(), coarsest->TriangleCount());
+    std::vector<const engine::Mesh*> forms{block.get()};
+    for (; forms.back()->Coarser() != nullptr; forms.push_back(forms.back()->Coarser())) {
+        EXPECT_LT(forms.back()->Coarser()->TriangleCount(), forms.back()->TriangleCount());
     }
-    EXPECT_EQ(forms, 2) << "three rounding steps go down to one";
+    ASSERT_EQ(forms.size(), 4u) << "three rounding steps go down to one, then to a plain box";
+    EXPECT_EQ(forms.back()->TriangleCount(), 12u);
 
     struct Case {
         float Z;
         float Scale;
         bool SeeThrough;
-        bool Coarse;
+        std::size_t Form;  // 0 the finest
     };
     const Case cases[] = {
-        {3, 1, false, false},    // near: every rounding step shows
-        {200, 1, false, true},   // far down the track
-        {200, 1, true, true},    // see-through ones too
-        {200, 40, false, false}, // far but large
+        {3, 1, false, 0},    // near: every rounding step shows
+        {12, 1, false, 1},   // a little way off: two steps
+        {50, 1, false, 2},   // down the track: one step
+        {50, 1, true, 2},    // see-through ones too
+        {200, 1, false, 3},  // far: even that step is under a pixel
+        {200, 40, false, 0}, // far but large
     };
     for (const Case& c : cases) {
         m_List.Clear();
@@ -175,7 +179,7 @@ TEST_F(RenderQueueTest, ThingsDrawnSmallUseTheCoarserMeshOfTheirShape)
         m_Queue.Build(m_List, m_Camera);
         const std::span<const engine::DrawBatch> batches = c.SeeThrough ? m_Queue.Transparent() : m_Queue.Opaque();
         ASSERT_EQ(batches.size(), 1u) << "z " << c.Z;
-        EXPECT_EQ(batches[0].Geometry, c.Coarse ? coarsest : block.get()) << "z " << c.Z << " scale " << c.Scale;
+        EXPECT_EQ(batches[0].Geometry, forms[c.Form]) << "z " << c.Z << " scale " << c.Scale;
     }
     // A mesh of its own, with no coarser form, always draws as it is.
     m_List.Clear();
