@@ -10,7 +10,8 @@
 // harness steers a lap after a strong one differently), so an iteration is two runs and
 // guns_at_end is the most guns a measured run ended with. The frame that ends a run and builds the level again is left out of the
 // frame figures (run_end_ms). draw_calls is the most GL draw calls any measured frame made,
-// triangles the most triangles it drew.
+// triangles the most triangles it drew, hand_overs the most times the 3-D pass handed its work
+// to the driver before the swap.
 // TG_FRAME_TRACE=MS prints each frame slower than MS milliseconds to standard error with
 // what it spent on the game's frame, on handing the 3-D and UI passes to GL, and on the swap
 // (where Mesa's software renderer finishes the frame), and what it drew.
@@ -93,6 +94,7 @@ public:
             }
         }
         m_MostTriangles = std::max(m_MostTriangles, triangles);
+        m_MostHandOvers = std::max(m_MostHandOvers, m_Drawer.SceneRenderer().HandOvers());
         if (scene + ui > m_MostDrawCalls) {
             m_MostDrawCalls = scene + ui;
             m_MostSceneDrawCalls = scene;
@@ -100,8 +102,12 @@ public:
         }
     }
 
-    void ResetCounts() { m_MostDrawCalls = m_MostSceneDrawCalls = m_MostUiDrawCalls = m_MostTriangles = 0; }
+    void ResetCounts()
+    {
+        m_MostDrawCalls = m_MostSceneDrawCalls = m_MostUiDrawCalls = m_MostTriangles = m_MostHandOvers = 0;
+    }
     [[nodiscard]] std::size_t MostTriangles() const { return m_MostTriangles; }
+    [[nodiscard]] std::size_t MostHandOvers() const { return m_MostHandOvers; }
     [[nodiscard]] std::size_t MostDrawCalls() const { return m_MostDrawCalls; }
     [[nodiscard]] std::size_t MostSceneDrawCalls() const { return m_MostSceneDrawCalls; }
     [[nodiscard]] std::size_t MostUiDrawCalls() const { return m_MostUiDrawCalls; }
@@ -114,6 +120,7 @@ private:
     std::size_t m_MostSceneDrawCalls = 0;
     std::size_t m_MostUiDrawCalls = 0;
     std::size_t m_MostTriangles = 0;
+    std::size_t m_MostHandOvers = 0;
     double m_TraceOverMs = -1.0;  // none: no trace
     std::size_t m_FrameIndex = 0;
 };
@@ -180,6 +187,7 @@ void BM_HeaviestLevelFiveGunsDrawn(benchmark::State& state)
     state.counters["scene_draw_calls"] = static_cast<double>(frame.MostSceneDrawCalls());
     state.counters["ui_draw_calls"] = static_cast<double>(frame.MostUiDrawCalls());
     state.counters["triangles"] = static_cast<double>(frame.MostTriangles());
+    state.counters["hand_overs"] = static_cast<double>(frame.MostHandOvers());
     state.counters["frames_per_run"] = static_cast<double>(recorder.Frames()) / k_RunsPerIteration;
     state.counters["run_end_ms"] = endMs;
     state.counters["guns_at_end"] = static_cast<double>(mostGuns);

@@ -26,6 +26,12 @@ constexpr int k_FloatsPerVertex = 12;      // position 3, normal 3, uv 2, colour
 constexpr std::size_t k_CachedReserved = 1024;
 // Entries made at once when a cache has none to reuse, under keys no mesh or texture has.
 constexpr std::size_t k_SpareBatch = 64;
+// Mesa's software renderer sets a frame's triangles up on the thread that draws and shades
+// them on threads of its own only when the work is handed over, at the swap if nothing else
+// asks: the setting up and the shading then never overlap, and on two cores half the machine
+// waits for the other half. Handed over every few thousand triangles, the first part of the
+// frame is shaded while the rest is set up. On a GPU each hand-over is one submission.
+constexpr std::size_t k_TrianglesPerHandOver = 4000;
 constexpr std::uint64_t k_SpareKey = UINT64_MAX;
 
 
@@ -173,6 +179,8 @@ void GlRenderer::Render(const RenderList& list, const Camera& camera, const Rend
 {
     ++m_Frame;
     m_DrawCalls = 0;
+    m_HandOvers = 0;
+    m_TrianglesSinceHandOver = 0;
     m_BoundMaterial = nullptr;
     m_Queue.Build(list, camera);
 
@@ -211,6 +219,8 @@ void GlRenderer::Render(const RenderList& list, const Camera& camera, const Rend
     glDisable(GL_BLEND);
 
     glBindVertexArray(0);
+    // The scene's last part is shaded while the UI is set up.
+    HandOver();
     EvictUnused();
     ReportGlError();
 }
@@ -276,6 +286,7 @@ void GlRenderer::DrawSky(const Camera& camera, const RenderEnvironment& environm
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(bands * (SkyGradient::k_RowVertices - 1) * 6), GL_UNSIGNED_INT,
                    nullptr);
     ++m_DrawCalls;
+    m_TrianglesSinceHandOver += bands * (SkyGradient::k_RowVertices - 1) * 2;
 }
 
 void GlRenderer::SetFrameUniforms(const SurfaceProgram& program, const Camera& camera,
@@ -333,6 +344,20 @@ void GlRenderer::Draw(const DrawBatch& batch)
     glDrawElementsInstanced(GL_TRIANGLES, gpu.IndexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.Count));
     ++m_DrawCalls;
+    m_TrianglesSinceHandOver += static_cast<std::size_t>(gpu.IndexCount / 3) * batch.Count;
+    if (m_TrianglesSinceHandOver >= k_TrianglesPerHandOver) {
+        HandOver();
+    }
+}
+
+void GlRenderer::HandOver()
+{
+    if (m_TrianglesSinceHandOver == 0) {
+        return;
+    }
+    glFlush();
+    ++m_HandOvers;
+    m_TrianglesSinceHandOver = 0;
 }
 
 void GlRenderer::UseSurfaceProgram(const Material& material)

@@ -37,6 +37,8 @@ public:
 
     // GL draw calls of the last frame, the sky included.
     [[nodiscard]] std::size_t DrawCalls() const { return m_DrawCalls; }
+    // How many times the last frame was handed to the driver before the swap (see Draw).
+    [[nodiscard]] std::size_t HandOvers() const { return m_HandOvers; }
     // The batches of the last frame.
     [[nodiscard]] const RenderQueue& Queue() const { return m_Queue; }
     // Meshes and textures currently held on the GPU.
@@ -80,6 +82,8 @@ private:
     void UploadInstances();
     void DrawAll(std::span<const DrawBatch> batches);
     void Draw(const DrawBatch& batch);
+    // Hands what was drawn since the last hand-over to the driver to shade (a flush).
+    void HandOver();
     void BindMaterial(const Material& material);
     const GpuMesh& MeshOnGpu(const Mesh& mesh);
     void Upload(const Mesh& mesh, GpuMesh& gpu);
@@ -116,6 +120,8 @@ private:
     const Material* m_BoundMaterial = nullptr;
     std::uint64_t m_Frame = 0;
     std::size_t m_DrawCalls = 0;
+    std::size_t m_HandOvers = 0;
+    std::size_t m_TrianglesSinceHandOver = 0;
     GLenum m_LastGlError = GL_NO_ERROR;
 };
 

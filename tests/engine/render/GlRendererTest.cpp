@@ -2,8 +2,8 @@
 // primitives, an instanced row and a textured label is drawn and compared with a reference
 // image; probes at points the camera maths predicts check colours and orientation on their
 // own, and small unlit scenes check faded tints, filled sprite pieces, and plates and numbers
-// lying on a wall. Without a display
-// or a GL 3.3 context the tests are skipped with the reason.
+// lying on a wall; a big frame handed to the driver in pieces draws the same picture. Without
+// a display or a GL 3.3 context the tests are skipped with the reason.
 // TG_UPDATE_REFERENCE=1 rewrites the reference image instead of comparing.
 #include "engine/core/Log.h"
 #include "support/GlTestWindow.h"
@@ -237,6 +237,27 @@ TEST_F(GlRendererTest, SharedMeshAndMaterialDrawAsOneInstancedCall)
     EXPECT_EQ(m_Renderer->Queue().BatchCount(), 9u);
     EXPECT_EQ(m_Renderer->DrawCalls(), 10u);
     EXPECT_EQ(m_Renderer->Queue().Instances().size(), 18u);
+}
+
+TEST_F(GlRendererTest, ABigFrameIsHandedToTheDriverInPiecesAndDrawsTheSame)
+{
+    FixedScene scene;
+    Draw(scene);
+    EXPECT_EQ(m_Renderer->HandOvers(), 1u) << "a small frame goes over once, at its end";
+    // Forty spheres in four colours under the ground: hidden, but every triangle of theirs is
+    // set up, in four draws of 5,760 triangles each (more than one hand-over takes).
+    scene.Meshes.push_back(engine::MeshBuilder::Sphere(0.5f, 24, 12));
+    for (int colour = 0; colour < 4; ++colour) {
+        scene.Materials.push_back(Colored({1, 0, 0.25f * static_cast<float>(colour), 1}));
+        for (int i = 0; i < 10; ++i) {
+            scene.List.Add(scene.Meshes.back(), *scene.Materials.back(),
+                           Place({-2.0f + 0.4f * static_cast<float>(i), -1.5f, 6.0f + 2.0f * static_cast<float>(colour)}));
+        }
+    }
+    const engine::Image image = Draw(scene);
+    ASSERT_TRUE(image.IsValid());
+    EXPECT_GE(m_Renderer->HandOvers(), 4u) << "the work goes to the driver as it is drawn, not only at the end";
+    ExpectMatchesReference(image, "lit_primitives");
 }
 
 TEST_F(GlRendererTest, ChangedMeshesAndTexturesAreUploadedAgain)
