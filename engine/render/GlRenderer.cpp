@@ -9,6 +9,7 @@
 
 #include <glm/gtc/type_ptr.hpp>  // Required for: glm::value_ptr
 
+#include <algorithm>
 #include <array>
 #include <string>
 
