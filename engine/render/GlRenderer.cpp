@@ -283,11 +283,10 @@ void GlRenderer::DrawSky(const Camera& camera, const RenderEnvironment& environm
     glBindVertexArray(m_SkyVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_SkyVertices);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data());
-    const std::size_t bands = m_SkyGradient.RowCount() - 1;
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(bands * (SkyGradient::k_RowVertices - 1) * 6), GL_UNSIGNED_INT,
-                   nullptr);
+    const std::size_t triangles = (m_SkyGradient.RowCount() - 1) * (SkyGradient::k_RowVertices - 1) * 2;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(triangles * 3), GL_UNSIGNED_INT, nullptr);
     ++m_DrawCalls;
-    m_TrianglesSinceHandOver += bands * (SkyGradient::k_RowVertices - 1) * 2;
+    m_TrianglesSinceHandOver += triangles;
 }
 
 void GlRenderer::SetFrameUniforms(const SurfaceProgram& program, const Camera& camera,

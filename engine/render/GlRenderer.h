@@ -37,7 +37,8 @@ public:
 
     // GL draw calls of the last frame, the sky included.
     [[nodiscard]] std::size_t DrawCalls() const { return m_DrawCalls; }
-    // How many times the last frame was handed to the driver before the swap (see Draw).
+    // How many times the last frame's 3-D pass was handed to the driver to shade: every few
+    // thousand triangles and at its end.
     [[nodiscard]] std::size_t HandOvers() const { return m_HandOvers; }
     // The batches of the last frame.
     [[nodiscard]] const RenderQueue& Queue() const { return m_Queue; }

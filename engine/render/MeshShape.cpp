@@ -93,14 +93,13 @@ std::optional<std::pair<MeshShape, float>> MeshShape::Coarser() const
         if (segments <= 1) {
             // Drawn so small that its one rounding step is under a pixel, it is a plain box: its
             // corner stands out of the rounding's corner facet by 2 / sqrt(3) of the radius.
-            const float radius = std::min({Radius, 0.5f * Size.x, 0.5f * Size.y, 0.5f * Size.z});
-            if (!(radius > 0.0f)) {
-                return std::nullopt;
+            if (!(Radius > 0.0f)) {
+                return std::nullopt;  // already built as a plain box
             }
             coarser.Shape = "Box";
             coarser.Radius = 0.0f;
             coarser.Segments = 0;
-            return std::pair{coarser, radius * 2.0f / std::sqrt(3.0f)};
+            return std::pair{coarser, Radius * 2.0f / std::sqrt(3.0f)};
         }
         coarser.Segments = segments - 1;  // the rounding has few steps: drop one at a time
         return std::pair{coarser, sagitta(Radius, k_Quarter, coarser.Segments)};
