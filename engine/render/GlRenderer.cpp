@@ -187,8 +187,11 @@ void GlRenderer::Render(const RenderList& list, const Camera& camera, const Rend
 
     glViewport(0, 0, camera.Viewport().x, camera.Viewport().y);
     glDepthMask(GL_TRUE);
-    // Depth only: the sky, drawn after the opaque surfaces, fills every pixel they left.
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // The screen starts as the sky's flat shade below the horizon; its bands, drawn after the
+    // opaque surfaces, fill the rest of the pixels those left.
+    const glm::vec3 flat = SkyGradient::FlatColor(environment.SkyHorizonColor);
+    glClearColor(flat.r, flat.g, flat.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);

@@ -13,6 +13,8 @@ namespace {
 constexpr int k_Samples = 64;
 // Below the horizon the colour follows the ray's height down to this, then stays.
 constexpr float k_FlatBelow = -0.25f;
+// How much of the horizon colour is left there.
+constexpr float k_FlatShade = 0.85f;
 
 // The ray through a point of the screen (normalised device coordinates), from near to far.
 glm::vec3 RayThrough(const glm::mat4& inverseViewProjection, float x, float y)
@@ -62,7 +64,12 @@ glm::vec3 SkyGradient::ColorAlong(const glm::vec3& direction, const glm::vec3& t
     if (y >= 0.0f) {
         return glm::mix(horizon, top, std::sqrt(y));
     }
-    return horizon * glm::mix(1.0f, 0.85f, std::clamp(-y * 4.0f, 0.0f, 1.0f));
+    return horizon * glm::mix(1.0f, k_FlatShade, std::clamp(y / k_FlatBelow, 0.0f, 1.0f));
+}
+
+glm::vec3 SkyGradient::FlatColor(const glm::vec3& horizon)
+{
+    return horizon * k_FlatShade;
 }
 
 void SkyGradient::Build(const glm::mat4& inverseViewProjection, const glm::vec3& top, const glm::vec3& horizon)
@@ -100,26 +107,41 @@ void SkyGradient::Build(const glm::mat4& inverseViewProjection, const glm::vec3&
         }
     };
 
-    m_Vertices.clear();
-    addRow([](std::size_t) { return -1.0f; });
-    // Up the screen the ray rises, unless the camera is upside down.
-    const std::size_t middle = columns / 2;
-    const bool rising = heights[middle].front() <= heights[middle].back();
+    // Where each level's row crosses each column, and whether the row is on the screen at all.
+    std::array<std::array<float, columns>, k_Levels.size()> ys{};
+    std::array<bool, k_Levels.size()> onScreen{};
     for (std::size_t l = 0; l < k_Levels.size(); ++l) {
-        const float level = k_Levels[rising ? l : k_Levels.size() - 1 - l];
-        std::array<float, columns> ys{};
-        bool onScreen = false;
         for (std::size_t c = 0; c < columns; ++c) {
-            ys[c] = yAt(c, level);
-            onScreen = onScreen || (ys[c] > -1.0f && ys[c] < 1.0f);
-        }
-        if (onScreen) {
-            // Never below the row before, so that bands never fold over each other.
-            const std::size_t previous = m_Vertices.size() - columns;
-            addRow([&](std::size_t c) { return std::max(ys[c], m_Vertices[previous + c].Position.y); });
+            ys[l][c] = yAt(c, k_Levels[l]);
+            onScreen[l] = onScreen[l] || (ys[l][c] > -1.0f && ys[l][c] < 1.0f);
         }
     }
-    addRow([](std::size_t) { return 1.0f; });
+    // Up the screen the ray rises, unless the camera is upside down; the flat part is then at
+    // the top. Its level is the first; when its row is on the screen, the bands start there.
+    const std::size_t middle = columns / 2;
+    const bool rising = heights[middle].front() <= heights[middle].back();
+    const bool flatOnScreen = onScreen.front();
+
+    m_Vertices.clear();
+    if (!(rising && flatOnScreen)) {
+        addRow([](std::size_t) { return -1.0f; });
+    }
+    for (std::size_t step = 0; step < k_Levels.size(); ++step) {
+        const std::size_t l = rising ? step : k_Levels.size() - 1 - step;
+        if (!onScreen[l]) {
+            continue;
+        }
+        if (m_Vertices.empty()) {
+            addRow([&](std::size_t c) { return ys[l][c]; });
+            continue;
+        }
+        // Never below the row before, so that bands never fold over each other.
+        const std::size_t previous = m_Vertices.size() - columns;
+        addRow([&](std::size_t c) { return std::max(ys[l][c], m_Vertices[previous + c].Position.y); });
+    }
+    if (rising || !flatOnScreen) {
+        addRow([](std::size_t) { return 1.0f; });
+    }
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 // The sky's bands against the exact colour of every ray: what a pixel gets by interpolating
-// the band corners' colours (as the rasteriser does across each triangle) must stay within
-// about a level of the colour worked out for that pixel's own ray, for cameras looking level,
-// down at the track, up (short of the zenith, where rows of equal height close into rings),
-// steeply down with the horizon off the screen, and rolled.
+// the band corners' colours (as the rasteriser does across each triangle), or the flat shade
+// the screen is cleared to where no band covers it, must stay within about a level of the
+// colour worked out for that pixel's own ray, for cameras looking level, down at the track,
+// up (short of the zenith, where rows of equal height close into rings), steeply down with the
+// horizon off the screen, and rolled.
 #include "engine/render/Camera.h"
 #include "engine/render/SkyGradient.h"
 
@@ -86,7 +87,7 @@ std::optional<glm::vec3> Interpolated(const engine::SkyGradient& sky, float x, f
 
 class SkyGradientTest : public ::testing::TestWithParam<Pose> {};
 
-TEST_P(SkyGradientTest, BandsCoverTheScreenAndKeepEveryPixelWithinALevelOfItsRay)
+TEST_P(SkyGradientTest, BandsAndTheFlatShadeKeepEveryPixelWithinALevelOfItsRay)
 {
     const engine::Camera camera = CameraFor(GetParam());
     const glm::mat4 inverse = glm::inverse(camera.ViewProjection());
@@ -97,14 +98,13 @@ TEST_P(SkyGradientTest, BandsCoverTheScreenAndKeepEveryPixelWithinALevelOfItsRay
     ASSERT_GE(sky.RowCount(), 2u);
     ASSERT_LE(sky.RowCount(), engine::SkyGradient::k_MostRows);
     ASSERT_EQ(vertices.size(), sky.RowCount() * engine::SkyGradient::k_RowVertices);
-    EXPECT_EQ(vertices.front().Position, glm::vec2(-1.0f, -1.0f));
-    EXPECT_EQ(vertices.back().Position, glm::vec2(1.0f, 1.0f));
     for (std::size_t i = engine::SkyGradient::k_RowVertices; i < vertices.size(); ++i) {
         EXPECT_LE(vertices[i - engine::SkyGradient::k_RowVertices].Position.y, vertices[i].Position.y)
             << "vertex " << i << " is below the one under it";
     }
 
     // Every pixel centre of a 540 x 960 screen, every fourth row and column.
+    const glm::vec3 flat = engine::SkyGradient::FlatColor(k_Horizon);
     float worst = 0.0f;
     glm::vec2 worstAt{};
     for (int py = 0; py < 960; py += 4) {
@@ -112,9 +112,8 @@ TEST_P(SkyGradientTest, BandsCoverTheScreenAndKeepEveryPixelWithinALevelOfItsRay
             const float x = (static_cast<float>(px) + 0.5f) / 270.0f - 1.0f;
             const float y = (static_cast<float>(py) + 0.5f) / 480.0f - 1.0f;
             const glm::vec3 exact = engine::SkyGradient::ColorAlong(RayThrough(inverse, x, y), k_Top, k_Horizon);
-            const std::optional<glm::vec3> drawn = Interpolated(sky, x, y);
-            ASSERT_TRUE(drawn) << "no band covers pixel (" << px << ", " << py << ")";
-            const glm::vec3 error = glm::abs(*drawn - exact) * 255.0f;
+            const glm::vec3 drawn = Interpolated(sky, x, y).value_or(flat);
+            const glm::vec3 error = glm::abs(drawn - exact) * 255.0f;
             const float largest = std::max({error.r, error.g, error.b});
             if (largest > worst) {
                 worst = largest;
@@ -134,6 +133,32 @@ INSTANTIATE_TEST_SUITE_P(Cameras, SkyGradientTest,
                                            Pose{"RolledInAShake", 20.0f, 3.0f, 60.0f}),
                          [](const ::testing::TestParamInfo<Pose>& param) { return param.param.Name; });
 
+// Looking down at the track, most of the screen is a quarter or more below the horizon: the
+// bands leave it to the clear, and only the rest is shaded and depth tested.
+TEST(SkyGradient, LookingDownTheBandsCoverOnlyWhatIsNotFlat)
+{
+    const engine::Camera camera = CameraFor({"DownAtTheTrack", 25.0f, 0.0f, 60.0f});
+    const glm::mat4 inverse = glm::inverse(camera.ViewProjection());
+    engine::SkyGradient sky;
+    sky.Build(inverse, k_Top, k_Horizon);
+    int covered = 0;
+    int flatCovered = 0;
+    int samples = 0;
+    for (int py = 0; py < 960; py += 8) {
+        for (int px = 0; px < 540; px += 8) {
+            const float x = (static_cast<float>(px) + 0.5f) / 270.0f - 1.0f;
+            const float y = (static_cast<float>(py) + 0.5f) / 480.0f - 1.0f;
+            const glm::vec3 ray = glm::normalize(RayThrough(inverse, x, y));
+            const bool inBand = Interpolated(sky, x, y).has_value();
+            covered += inBand ? 1 : 0;
+            flatCovered += inBand && ray.y < -0.3f ? 1 : 0;
+            ++samples;
+        }
+    }
+    EXPECT_LT(covered, samples / 2) << covered << " of " << samples << " samples in a band";
+    EXPECT_EQ(flatCovered, 0) << "bands reach well into the flat part";
+}
+
 TEST(SkyGradient, ColourRunsFromTheFlatGroundShadeThroughTheHorizonToTheTop)
 {
     using engine::SkyGradient;
@@ -142,6 +167,7 @@ TEST(SkyGradient, ColourRunsFromTheFlatGroundShadeThroughTheHorizonToTheTop)
     EXPECT_TRUE(near(SkyGradient::ColorAlong({0, 0, 5}, k_Top, k_Horizon), k_Horizon));
     EXPECT_TRUE(near(SkyGradient::ColorAlong({0, 3, 4}, k_Top, k_Horizon), glm::mix(k_Horizon, k_Top, std::sqrt(0.6f))));
     EXPECT_TRUE(near(SkyGradient::ColorAlong({0, -1, 0}, k_Top, k_Horizon), k_Horizon * 0.85f));
+    EXPECT_TRUE(near(SkyGradient::FlatColor(k_Horizon), k_Horizon * 0.85f));
     EXPECT_TRUE(near(SkyGradient::ColorAlong({0, -0.25f, std::sqrt(1.0f - 0.0625f)}, k_Top, k_Horizon), k_Horizon * 0.85f));
     EXPECT_TRUE(near(SkyGradient::ColorAlong({0, -0.125f, std::sqrt(1.0f - 0.015625f)}, k_Top, k_Horizon), k_Horizon * 0.925f));
 }
