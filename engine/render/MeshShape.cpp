@@ -27,8 +27,10 @@ namespace {
 
 constexpr std::array<std::string_view, 7> k_Shapes{"Box", "RoundedBox", "Cylinder", "Cone", "Sphere", "Capsule", "Quad"};
 
-// Round shapes drawn small keep at least this many steps around: a far coin stays round.
-constexpr int k_CoarsestAround = 8;
+// Round shapes drawn small keep at least this many steps around. Only a shape a few pixels
+// across gets this far (a square strays 0.29 of the radius from a circle): a coin down the
+// track or a bullet on the conveyor, where four sides and eight are the same few pixels.
+constexpr int k_CoarsestAround = 4;
 
 int Detail(int requested, int builderDefault)
 {
@@ -115,7 +117,7 @@ std::optional<std::pair<MeshShape, float>> MeshShape::Coarser() const
     if (Shape == "Sphere" || Shape == "Capsule") {
         const int segments = Detail(Segments, 24);
         const int rings = Detail(Rings, Shape == "Sphere" ? 12 : 6);
-        const int fewestRings = Shape == "Sphere" ? k_CoarsestAround / 2 : 2;
+        const int fewestRings = Shape == "Sphere" ? k_CoarsestAround / 2 : 1;
         if (segments < 2 * k_CoarsestAround || rings < 2 * fewestRings) {
             return std::nullopt;
         }
