@@ -248,6 +248,77 @@ Mesh MeshBuilder::RoundedBox(const glm::vec3& size, float radius, int segments)
     return Finish(std::move(mesh));
 }
 
+Mesh MeshBuilder::ChamferedBox(const glm::vec3& size, float radius)
+{
+    const glm::vec3 half = CheckSize("ChamferedBox", size) * 0.5f;
+    radius = std::min(CheckLength("ChamferedBox", "radius", radius), std::min({half.x, half.y, half.z}));
+    if (radius <= 1e-6f) {
+        return Box(size);
+    }
+    const glm::vec3 inner = half - glm::vec3(radius);
+    Mesh mesh;
+    Writer w(mesh);
+    // Each face's flat part ends, at each corner of the box, in a vertex with the face's
+    // normal; the bevels and corner triangles join those, so a bevel turns from one face's
+    // shading to the other's as a rounding would. `at[face * 8 + corner]`, where bit `a` of
+    // `corner` is set when the corner lies on the + side of axis `a`.
+    std::array<std::uint32_t, 6 * 8> at{};
+    const auto sideOf = [](int corner, int axis) { return (corner >> axis & 1) != 0 ? 1.0f : -1.0f; };
+    const auto faceOf = [](int axis, float side) {
+        const auto found = std::find_if(k_BoxFaces.begin(), k_BoxFaces.end(),
+                                        [&](const BoxFace& f) { return f.Normal[axis] == side; });
+        return static_cast<std::size_t>(found - k_BoxFaces.begin());
+    };
+    for (std::size_t face = 0; face < k_BoxFaces.size(); ++face) {
+        const BoxFace& f = k_BoxFaces[face];
+        const float halfRight = Along(f.Right, half);
+        const float halfUp = Along(f.Up, half);
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 sides{sideOf(corner, 0), sideOf(corner, 1), sideOf(corner, 2)};
+            if (glm::dot(sides, f.Normal) < 0.0f) {
+                continue;  // not a corner of this face
+            }
+            const glm::vec3 position = sides * inner + f.Normal * radius;
+            const float u = glm::dot(position, f.Right);
+            const float v = glm::dot(position, f.Up);
+            at[face * 8 + static_cast<std::size_t>(corner)] =
+                w.Vertex(position, f.Normal, {(u + halfRight) / (2.0f * halfRight), (v + halfUp) / (2.0f * halfUp)});
+        }
+    }
+    // The vertex at `corner` of the face across `axis` on the corner's side.
+    const auto vertex = [&](int axis, int corner) {
+        return at[faceOf(axis, sideOf(corner, axis)) * 8 + static_cast<std::size_t>(corner)];
+    };
+    const auto cornerOf = [](const glm::vec3& direction) {
+        int corner = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            corner |= direction[axis] > 0.0f ? 1 << axis : 0;
+        }
+        return static_cast<std::size_t>(corner);
+    };
+    for (std::size_t face = 0; face < k_BoxFaces.size(); ++face) {
+        const BoxFace& f = k_BoxFaces[face];
+        const auto corner = [&](const glm::vec3& direction) { return at[face * 8 + cornerOf(direction)]; };
+        w.Quad(corner(f.Normal - f.Right - f.Up), corner(f.Normal - f.Right + f.Up), corner(f.Normal + f.Right + f.Up),
+               corner(f.Normal + f.Right - f.Up));
+    }
+    // A bevel along each edge: between the faces across axes `a` and `b`, along the third.
+    for (int a = 0; a < 3; ++a) {
+        for (int b = a + 1; b < 3; ++b) {
+            const int along = 3 - a - b;
+            for (int sides = 0; sides < 4; ++sides) {
+                const int low = ((sides & 1) << a) | ((sides >> 1 & 1) << b);
+                const int high = low | 1 << along;
+                w.Quad(vertex(a, low), vertex(a, high), vertex(b, high), vertex(b, low));
+            }
+        }
+    }
+    for (int corner = 0; corner < 8; ++corner) {
+        w.Triangle(vertex(0, corner), vertex(1, corner), vertex(2, corner));
+    }
+    return Finish(std::move(mesh));
+}
+
 Mesh MeshBuilder::Cylinder(float radius, float height, int segments)
 {
     radius = CheckLength("Cylinder", "radius", radius);

@@ -14,6 +14,10 @@ public:
     // A box whose edges and corners are rounded by `radius` with `segments` steps per
     // quarter edge; the radius is clamped to half the smallest side.
     [[nodiscard]] static Mesh RoundedBox(const glm::vec3& size, float radius, int segments = 3);
+    // A rounded box whose every rounding is one flat bevel: the flat faces, a strip along each
+    // edge and a triangle at each corner, shaded as if round. 44 triangles: the rounded box
+    // drawn too small on screen for its rounding steps to show.
+    [[nodiscard]] static Mesh ChamferedBox(const glm::vec3& size, float radius);
     // A closed cylinder of the given radius and full height.
     [[nodiscard]] static Mesh Cylinder(float radius, float height, int segments = 24);
     // A cone with its base at -height/2 and its tip at +height/2.

@@ -25,7 +25,8 @@ void MeshShape::DeclareFields(FieldList<MeshShape>& f)
 
 namespace {
 
-constexpr std::array<std::string_view, 7> k_Shapes{"Box", "RoundedBox", "Cylinder", "Cone", "Sphere", "Capsule", "Quad"};
+constexpr std::array<std::string_view, 8> k_Shapes{"Box",    "RoundedBox", "ChamferedBox", "Cylinder",
+                                                   "Cone",   "Sphere",     "Capsule",      "Quad"};
 
 // Round shapes drawn small keep at least this many steps around. Only a shape a few pixels
 // across gets this far (a square strays 0.29 of the radius from a circle): a coin down the
@@ -62,6 +63,9 @@ std::optional<Mesh> MeshShape::Build() const
     if (Shape == "RoundedBox") {
         return MeshBuilder::RoundedBox(Size, Radius, Detail(Segments, 3));
     }
+    if (Shape == "ChamferedBox") {
+        return MeshBuilder::ChamferedBox(Size, Radius);
+    }
     if (Shape == "Cylinder") {
         return MeshBuilder::Cylinder(Radius, Height, Detail(Segments, 24));
     }
@@ -90,21 +94,30 @@ std::optional<std::pair<MeshShape, float>> MeshShape::Coarser() const
     constexpr float k_Half = glm::pi<float>();
     constexpr float k_Full = glm::two_pi<float>();
     MeshShape coarser = *this;
-    if (Shape == "RoundedBox") {
+    if (Shape == "RoundedBox" || Shape == "ChamferedBox") {
+        if (!(Radius > 0.0f)) {
+            return std::nullopt;  // already built as a plain box
+        }
         const int segments = Detail(Segments, 3);
-        if (segments <= 1) {
-            // Drawn so small that its one rounding step is under a pixel, it is a plain box: its
-            // corner stands out of the rounding's corner facet by 2 / sqrt(3) of the radius.
-            if (!(Radius > 0.0f)) {
-                return std::nullopt;  // already built as a plain box
-            }
+        if (Shape == "ChamferedBox") {
+            // Drawn so small that its bevels are under a pixel, it is a plain box: its corner
+            // stands out of the bevels' corner triangle by 2 / sqrt(3) of the radius.
             coarser.Shape = "Box";
             coarser.Radius = 0.0f;
             coarser.Segments = 0;
             return std::pair{coarser, Radius * 2.0f / std::sqrt(3.0f)};
         }
-        coarser.Segments = segments - 1;  // the rounding has few steps: drop one at a time
-        return std::pair{coarser, sagitta(Radius, k_Quarter, coarser.Segments)};
+        if (segments <= 1) {
+            // One step a face is two chords an edge; one bevel instead leaves the corner's
+            // middle vertex standing out of its triangle by 1 - 1 / sqrt(3) of the radius.
+            coarser.Shape = "ChamferedBox";
+            coarser.Segments = 0;
+            return std::pair{coarser, Radius * (1.0f - 1.0f / std::sqrt(3.0f))};
+        }
+        // Each face rounds half of each of its edges, an eighth of a turn, in `segments` chords.
+        // The rounding has few steps: drop one at a time.
+        coarser.Segments = segments - 1;
+        return std::pair{coarser, sagitta(Radius, k_Quarter / 2.0f, coarser.Segments)};
     }
     if (Shape == "Cylinder" || Shape == "Cone") {
         const int segments = Detail(Segments, 24);

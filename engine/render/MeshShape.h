@@ -14,9 +14,9 @@
 namespace engine {
 
 struct MeshShape {
-    std::string Shape;      // Box, RoundedBox, Cylinder, Cone, Sphere, Capsule or Quad
-    glm::vec3 Size{1.0f};   // Box and RoundedBox; Quad uses x and y
-    float Radius = 0.5f;    // round shapes; the rounding of a RoundedBox
+    std::string Shape;      // Box, RoundedBox, ChamferedBox, Cylinder, Cone, Sphere, Capsule or Quad
+    glm::vec3 Size{1.0f};   // the boxes; Quad uses x and y
+    float Radius = 0.5f;    // round shapes; the rounding of a RoundedBox, the bevel of a ChamferedBox
     float Height = 1.0f;    // Cylinder, Cone, Capsule
     int Segments = 0;       // steps around (or per rounded edge)
     int Rings = 0;          // steps from pole to pole (Sphere) or per half sphere (Capsule)
@@ -29,9 +29,9 @@ struct MeshShape {
     [[nodiscard]] static std::string KnownNames();
     // The mesh of this shape; none for an unknown shape name.
     [[nodiscard]] std::optional<Mesh> Build() const;
-    // The same shape with about half the detail (a rounded box one rounding step fewer), and
-    // how far its surface strays from this
-    // one's at most; none when the detail cannot go lower (or the shape has no curved parts).
+    // The same shape with about half the detail (a rounded box one rounding step fewer, then
+    // one bevel, then a plain box), and how far its surface strays from this one's at most;
+    // none when the detail cannot go lower (or the shape has no curved parts).
     [[nodiscard]] std::optional<std::pair<MeshShape, float>> Coarser() const;
     // Equal for shapes that build equal meshes, so they can share one.
     [[nodiscard]] std::string Key() const;

@@ -40,12 +40,23 @@ float RoundedBoxVolume(glm::vec3 s, float r)
            4.0f / 3.0f * k_Pi * r * r * r;
 }
 
+// The inner box grown by an octahedron of the radius: slabs on the faces, prisms along the
+// edges, tetrahedra at the corners.
+float ChamferedBoxVolume(glm::vec3 s, float r)
+{
+    const glm::vec3 i = s - glm::vec3(2 * r);
+    return i.x * i.y * i.z + 2 * r * (i.x * i.y + i.y * i.z + i.x * i.z) + 2 * r * r * (i.x + i.y + i.z) +
+           4.0f / 3.0f * r * r * r;
+}
+
 const ShapeCase k_Shapes[] = {
     {"Box", [] { return engine::MeshBuilder::Box({2, 3, 4}); }, 24.0f, 1e-4f, {2, 3, 4}},
     {"RoundedBox", [] { return engine::MeshBuilder::RoundedBox({2, 3, 4}, 0.5f, 4); },
      RoundedBoxVolume({2, 3, 4}, 0.5f), 0.01f, {2, 3, 4}},
     {"RoundedBoxFullyRound", [] { return engine::MeshBuilder::RoundedBox({2, 2, 2}, 5.0f, 8); },
      4.0f / 3.0f * k_Pi, 0.02f, {2, 2, 2}},
+    {"ChamferedBox", [] { return engine::MeshBuilder::ChamferedBox({2, 3, 4}, 0.5f); },
+     ChamferedBoxVolume({2, 3, 4}, 0.5f), 1e-4f, {2, 3, 4}},
     {"Cylinder", [] { return engine::MeshBuilder::Cylinder(1.0f, 2.0f, 64); }, 2.0f * k_Pi, 0.01f, {2, 2, 2}},
     {"Cone", [] { return engine::MeshBuilder::Cone(1.0f, 3.0f, 64); }, k_Pi, 0.01f, {2, 3, 2}},
     {"Sphere", [] { return engine::MeshBuilder::Sphere(1.5f, 64, 32); }, 4.5f * k_Pi, 0.01f, {3, 3, 3}},

@@ -1,6 +1,6 @@
-// The coarser forms of the primitive shapes: about half the detail (one rounding step fewer, a
-// plain box after the last), how far they stray from the finer form, and where the detail stops
-// going down.
+// The coarser forms of the primitive shapes: about half the detail (one rounding step fewer,
+// one bevel after the last, then a plain box), how far they stray from the finer form, and
+// where the detail stops going down.
 #include "engine/render/MeshShape.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +25,11 @@ TEST(MeshShapeTest, CoarserFormsHalveTheDetailAndSayHowFarTheyStray)
         std::string CoarserShape = "";  // when not the same shape
     };
     const Case cases[] = {
-        {"RoundedBox", 0, 0, true, 2, 0, 0.5f * (1 - std::cos(k_Pi / 8))},  // the builder's 3 steps a quarter
-        {"RoundedBox", 2, 0, true, 1, 0, 0.5f * (1 - std::cos(k_Pi / 4))},
-        {"RoundedBox", 1, 0, true, 0, 0, 0.5f * 2 / std::sqrt(3.0f), "Box"},  // the corner out of its facet
+        // the builder's 3 steps a face, each face rounding an eighth of a turn of each edge
+        {"RoundedBox", 0, 0, true, 2, 0, 0.5f * (1 - std::cos(k_Pi / 16))},
+        {"RoundedBox", 2, 0, true, 1, 0, 0.5f * (1 - std::cos(k_Pi / 8))},
+        {"RoundedBox", 1, 0, true, 0, 0, 0.5f * (1 - 1 / std::sqrt(3.0f)), "ChamferedBox"},
+        {"ChamferedBox", 0, 0, true, 0, 0, 0.5f * 2 / std::sqrt(3.0f), "Box"},  // the corner out of its triangle
         {"Cylinder", 0, 0, true, 12, 0, 0.5f * (1 - std::cos(k_Pi / 12))},
         {"Cone", 16, 0, true, 8, 0, 0.5f * (1 - std::cos(k_Pi / 8))},
         {"Cylinder", 8, 0, true, 4, 0, 0.5f * (1 - std::cos(k_Pi / 4))},

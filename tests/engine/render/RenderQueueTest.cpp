@@ -156,7 +156,8 @@ TEST_F(RenderQueueTest, ThingsDrawnSmallUseTheCoarserMeshOfTheirShape)
     for (; forms.back()->Coarser() != nullptr; forms.push_back(forms.back()->Coarser())) {
         EXPECT_LT(forms.back()->Coarser()->TriangleCount(), forms.back()->TriangleCount());
     }
-    ASSERT_EQ(forms.size(), 4u) << "three rounding steps go down to one, then to a plain box";
+    ASSERT_EQ(forms.size(), 5u) << "three rounding steps go down to one, then to one bevel, then to a plain box";
+    EXPECT_EQ(forms[3]->TriangleCount(), 44u);
     EXPECT_EQ(forms.back()->TriangleCount(), 12u);
 
     struct Case {
@@ -166,12 +167,13 @@ TEST_F(RenderQueueTest, ThingsDrawnSmallUseTheCoarserMeshOfTheirShape)
         std::size_t Form;  // 0 the finest
     };
     const Case cases[] = {
-        {3, 1, false, 0},    // near: every rounding step shows
-        {12, 1, false, 1},   // a little way off: two steps
-        {50, 1, false, 2},   // down the track: one step
-        {50, 1, true, 2},    // see-through ones too
-        {200, 1, false, 3},  // far: even that step is under a pixel
-        {200, 40, false, 0}, // far but large
+        {1.2f, 1, false, 0},  // near: every rounding step shows
+        {3, 1, false, 1},     // a little way off: two steps
+        {12, 1, false, 2},    // down the track: one step
+        {50, 1, false, 3},    // further: one bevel
+        {50, 1, true, 3},     // see-through ones too
+        {200, 1, false, 4},   // far: even the bevel is under a pixel
+        {200, 150, false, 0}, // far but large
     };
     for (const Case& c : cases) {
         m_List.Clear();
