@@ -263,7 +263,7 @@ Mesh MeshBuilder::ChamferedBox(const glm::vec3& size, float radius)
     // shading to the other's as a rounding would. `at[face * 8 + corner]`, where bit `a` of
     // `corner` is set when the corner lies on the + side of axis `a`.
     std::array<std::uint32_t, 6 * 8> at{};
-    const auto sideOf = [](int corner, int axis) { return (corner >> axis & 1) != 0 ? 1.0f : -1.0f; };
+    const auto sideOf = [](int corner, int axis) { return ((corner >> axis) & 1) != 0 ? 1.0f : -1.0f; };
     const auto faceOf = [](int axis, float side) {
         const auto found = std::find_if(k_BoxFaces.begin(), k_BoxFaces.end(),
                                         [&](const BoxFace& f) { return f.Normal[axis] == side; });
@@ -292,7 +292,7 @@ Mesh MeshBuilder::ChamferedBox(const glm::vec3& size, float radius)
     const auto cornerOf = [](const glm::vec3& direction) {
         int corner = 0;
         for (int axis = 0; axis < 3; ++axis) {
-            corner |= direction[axis] > 0.0f ? 1 << axis : 0;
+            corner |= direction[axis] > 0.0f ? (1 << axis) : 0;
         }
         return static_cast<std::size_t>(corner);
     };
@@ -307,8 +307,8 @@ Mesh MeshBuilder::ChamferedBox(const glm::vec3& size, float radius)
         for (int b = a + 1; b < 3; ++b) {
             const int along = 3 - a - b;
             for (int sides = 0; sides < 4; ++sides) {
-                const int low = ((sides & 1) << a) | ((sides >> 1 & 1) << b);
-                const int high = low | 1 << along;
+                const int low = ((sides & 1) << a) | (((sides >> 1) & 1) << b);
+                const int high = low | (1 << along);
                 w.Quad(vertex(a, low), vertex(a, high), vertex(b, high), vertex(b, low));
             }
         }

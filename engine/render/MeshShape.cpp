@@ -119,23 +119,25 @@ std::optional<std::pair<MeshShape, float>> MeshShape::Coarser() const
         coarser.Segments = segments - 1;
         return std::pair{coarser, sagitta(Radius, k_Quarter / 2.0f, coarser.Segments)};
     }
+    // Half the steps, but never fewer than the least: 24, 12, 6, then 4 around.
+    const auto halved = [](int steps, int least) { return steps > least ? std::max(steps / 2, least) : steps; };
     if (Shape == "Cylinder" || Shape == "Cone") {
         const int segments = Detail(Segments, 24);
-        if (segments < 2 * k_CoarsestAround) {
+        if (segments <= k_CoarsestAround) {
             return std::nullopt;
         }
-        coarser.Segments = segments / 2;
+        coarser.Segments = halved(segments, k_CoarsestAround);
         return std::pair{coarser, sagitta(Radius, k_Full, coarser.Segments)};
     }
     if (Shape == "Sphere" || Shape == "Capsule") {
         const int segments = Detail(Segments, 24);
         const int rings = Detail(Rings, Shape == "Sphere" ? 12 : 6);
         const int fewestRings = Shape == "Sphere" ? k_CoarsestAround / 2 : 1;
-        if (segments < 2 * k_CoarsestAround || rings < 2 * fewestRings) {
+        if (segments <= k_CoarsestAround && rings <= fewestRings) {
             return std::nullopt;
         }
-        coarser.Segments = segments / 2;
-        coarser.Rings = rings / 2;
+        coarser.Segments = halved(segments, k_CoarsestAround);
+        coarser.Rings = halved(rings, fewestRings);
         const float ringArc = Shape == "Sphere" ? k_Half : k_Quarter;
         return std::pair{coarser, std::max(sagitta(Radius, k_Full, coarser.Segments),
                                            sagitta(Radius, ringArc, coarser.Rings))};

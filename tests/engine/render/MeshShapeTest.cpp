@@ -33,13 +33,15 @@ TEST(MeshShapeTest, CoarserFormsHalveTheDetailAndSayHowFarTheyStray)
         {"Cylinder", 0, 0, true, 12, 0, 0.5f * (1 - std::cos(k_Pi / 12))},
         {"Cone", 16, 0, true, 8, 0, 0.5f * (1 - std::cos(k_Pi / 8))},
         {"Cylinder", 8, 0, true, 4, 0, 0.5f * (1 - std::cos(k_Pi / 4))},
-        {"Cylinder", 6, 0, false, 0, 0, 0},  // four sides at the least
+        {"Cylinder", 6, 0, true, 4, 0, 0.5f * (1 - std::cos(k_Pi / 4))},  // not halved below four
+        {"Cylinder", 4, 0, false, 0, 0, 0},                               // four sides at the least
         {"Sphere", 0, 0, true, 12, 6, 0.5f * (1 - std::cos(k_Pi / 12))},
         {"Sphere", 8, 4, true, 4, 2, 0.5f * (1 - std::cos(k_Pi / 4))},
+        {"Sphere", 8, 2, true, 4, 2, 0.5f * (1 - std::cos(k_Pi / 4))},  // the rings already at their least
         {"Sphere", 4, 2, false, 0, 0, 0},
         {"Capsule", 16, 4, true, 8, 2, 0.5f * (1 - std::cos(k_Pi / 8))},
         {"Capsule", 16, 2, true, 8, 1, 0.5f * (1 - std::cos(k_Pi / 4))},  // the ends' one ring strays most
-        {"Capsule", 8, 1, false, 0, 0, 0},
+        {"Capsule", 4, 1, false, 0, 0, 0},
         {"Box", 0, 0, false, 0, 0, 0},
         {"Quad", 0, 0, false, 0, 0, 0},
     };
