@@ -38,7 +38,8 @@ bool SameMakeUp(const engine::SceneObject& source, const engine::SceneObject& co
     }
     for (std::size_t i = 0; i < source.Components().size(); ++i) {
         const engine::Component& from = *source.Components()[i];
-        if (from.IsDestroyRequested() || typeid(from) != typeid(*copy.Components()[i])) {
+        const engine::Component& to = *copy.Components()[i];
+        if (from.IsDestroyRequested() || typeid(from) != typeid(to)) {
             return false;
         }
     }
