@@ -98,7 +98,6 @@ std::optional<std::pair<MeshShape, float>> MeshShape::Coarser() const
         if (!(Radius > 0.0f)) {
             return std::nullopt;  // already built as a plain box
         }
-        const int segments = Detail(Segments, 3);
         if (Shape == "ChamferedBox") {
             // Drawn so small that its bevels are under a pixel, it is a plain box: its corner
             // stands out of the bevels' corner triangle by 2 / sqrt(3) of the radius.
@@ -107,6 +106,7 @@ std::optional<std::pair<MeshShape, float>> MeshShape::Coarser() const
             coarser.Segments = 0;
             return std::pair{coarser, Radius * 2.0f / std::sqrt(3.0f)};
         }
+        const int segments = Detail(Segments, 3);
         if (segments <= 1) {
             // One step a face is two chords an edge; one bevel instead leaves the corner's
             // middle vertex standing out of its triangle by 1 - 1 / sqrt(3) of the radius.
